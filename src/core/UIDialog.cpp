@@ -1,0 +1,72 @@
+#include "core/UIDialog.h"
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/widgets/TweenPlayer.h"
+
+void UIDialog::Init() {
+    init = true;
+}
+
+void UIDialog::OnShow() {
+    cbDialogShow();
+}
+
+void UIDialog::Show(bool playAni, UIDialog* last, Callback<> callback) {
+    uiLastDialog = last;
+    cbDialogShow = std::move(callback);
+    Init();
+    SetClosing(false);
+    GetNode().SetActive(true);
+    StartRoutine(ShowRoutine(playAni));
+}
+
+void UIDialog::Close(bool playAni, bool showlast, Callback<> callback) {
+    uiShowLast = showlast;
+    cbDialogClose = std::move(callback);
+    // A dialog that is not on screen cannot play its hide animation; it closes at once.
+    if (playAni && aniDialog && IsActiveAndEnabled()) {
+        SetClosing(true);
+        StartRoutine(HideRoutine());
+    } else {
+        DoClose();
+    }
+}
+
+void UIDialog::OnClose() {
+    Close(true, true, nullptr);
+}
+
+void UIDialog::DoClose() {
+    SetClosing(false);
+    cbDialogClose();
+    if (uiLastDialog && uiShowLast) uiLastDialog->Show(true, uiLastDialog->uiLastDialog, nullptr);
+    GetNode().SetActive(false);
+}
+
+void UIDialog::OnTick() {
+    if (GetScene().GetInput().KeyDown(eng::Key::back)) OnClose();
+}
+
+eng::Routine UIDialog::ShowRoutine(bool playAni) {
+    if (playAni && aniDialog) {
+        aniDialog->SetEnabled(true);
+        aniDialog->PlayForward();
+        co_await eng::WaitSeconds{aniDialog->duration};
+    } else {
+        co_await eng::WaitEndOfFrame{};
+    }
+    OnShow();
+}
+
+eng::Routine UIDialog::HideRoutine() {
+    aniDialog->SetEnabled(true);
+    aniDialog->PlayReverse();
+    co_await eng::WaitSeconds{aniDialog->duration};
+    DoClose();
+}
+
+void UIDialog::SetClosing(bool closing) {
+    closing_ = closing;
+    GetNode().interactable = !closing;
+}

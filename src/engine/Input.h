@@ -1,0 +1,43 @@
+#pragma once
+// What the player did this frame. Backends queue keys and pointer events between frames; the
+// scene delivers them in the next frame and clears them when the frame ends.
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace eng {
+
+enum class Key { back, tab, shiftTab, enter, space, up, down, left, right };
+
+struct PointerEvent {
+    enum class Type { down, up, move };
+    Type type = Type::down;
+    Vec2 position;  // canvas units
+    int pointerId = 0;
+};
+
+class Input {
+  public:
+    // Queues a key press for the next frame.
+    void PushKey(Key key) { pendingKeys_.push_back(key); }
+    // Queues a pointer event (already mapped to canvas units) for the next frame.
+    void PushPointer(PointerEvent event) { pendingPointer_.push_back(event); }
+
+    // True when `key` went down in the current frame.
+    bool KeyDown(Key key) const;
+    const std::vector<Key>& KeysThisFrame() const { return keys_; }
+    const std::vector<PointerEvent>& PointerThisFrame() const { return pointer_; }
+    bool HasPending() const { return !pendingKeys_.empty() || !pendingPointer_.empty(); }
+    Vec2 LastPointerPosition() const { return lastPointer_; }
+
+    // Frame boundaries, called by the scene.
+    void BeginFrame();
+    void EndFrame();
+
+  private:
+    std::vector<Key> pendingKeys_, keys_;
+    std::vector<PointerEvent> pendingPointer_, pointer_;
+    Vec2 lastPointer_{};
+};
+
+}  // namespace eng

@@ -1,0 +1,209 @@
+#include "engine/Log.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace eng::log {
+namespace detail {
+int gThreshold = int(Level::warn);
+
+std::string& ScratchBuffer() {
+    thread_local std::string buffer = [] {
+        std::string s;
+        s.reserve(256);
+        return s;
+    }();
+    return buffer;
+}
+
+void AppendFloat(std::string& out, double value) {
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%g", value);
+    if (n > 0) out.append(buf, std::size_t(n));
+}
+}  // namespace detail
+
+namespace {
+
+spdlog::level::level_enum ToSpd(Level level) {
+    switch (level) {
+        case Level::info:
+            return spdlog::level::info;
+        case Level::warn:
+            return spdlog::level::warn;
+        case Level::error:
+            return spdlog::level::err;
+        case Level::off:
+            return spdlog::level::off;
+    }
+    return spdlog::level::off;
+}
+
+Level FromSpd(spdlog::level::level_enum level) {
+    switch (level) {
+        case spdlog::level::trace:
+        case spdlog::level::debug:
+        case spdlog::level::info:
+            return Level::info;
+        case spdlog::level::warn:
+            return Level::warn;
+        case spdlog::level::err:
+        case spdlog::level::critical:
+            return Level::error;
+        default:
+            return Level::off;
+    }
+}
+
+// Keeps each line's level and exact text for tests.
+class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    std::vector<Captured> lines;
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.push_back({FromSpd(msg.level), std::string(msg.payload.data(), msg.payload.size())});
+    }
+    void flush_() override {}
+};
+
+struct State {
+    std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("kinrow");
+    std::shared_ptr<spdlog::sinks::sink> file;
+    std::shared_ptr<spdlog::sinks::sink> console;
+    std::shared_ptr<CaptureSink> capture;
+
+    State() {
+        logger->set_level(spdlog::level::trace);
+        logger->flush_on(spdlog::level::warn);
+        InstallConsole(Level::warn);
+    }
+
+    void InstallConsole(Level level) {
+        auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        sink->set_pattern("kinrow: %l: %v");
+        sink->set_level(ToSpd(level));
+        console = level == Level::off ? nullptr : sink;
+        Rebuild();
+    }
+
+    void Rebuild() {
+        auto& sinks = logger->sinks();
+        sinks.clear();
+        if (file) sinks.push_back(file);
+        if (console) sinks.push_back(console);
+        if (capture) sinks.push_back(capture);
+        int lowest = int(Level::off);
+        for (auto& s : sinks)
+            lowest = std::min(lowest, int(FromSpd(s->level())));
+        detail::gThreshold = lowest;
+    }
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+bool ParseLevel(std::string_view text, Level& out) {
+    if (text == "info")
+        out = Level::info;
+    else if (text == "warn" || text == "warning")
+        out = Level::warn;
+    else if (text == "error")
+        out = Level::error;
+    else if (text == "off")
+        out = Level::off;
+    else
+        return false;
+    return true;
+}
+
+const char* LevelName(Level level) {
+    switch (level) {
+        case Level::info:
+            return "info";
+        case Level::warn:
+            return "warn";
+        case Level::error:
+            return "error";
+        case Level::off:
+            return "off";
+    }
+    return "off";
+}
+
+Level Threshold() {
+    return Level(detail::gThreshold);
+}
+
+bool Configure(const std::filesystem::path& dir, Level fileLevel, Level consoleLevel,
+               std::string* error) {
+    State& s = S();
+    s.file.reset();
+    bool ok = true;
+    if (fileLevel != Level::off) {
+        try {
+            auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                (dir / "kinrow.log").string(), 2 * 1024 * 1024, 3);
+            sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+            sink->set_level(ToSpd(fileLevel));
+            s.file = sink;
+        } catch (const std::exception& e) {
+            ok = false;
+            if (error) *error = e.what();
+        }
+    }
+    s.InstallConsole(consoleLevel);
+    return ok;
+}
+
+void ConfigureConsoleOnly(Level consoleLevel) {
+    State& s = S();
+    s.file.reset();
+    s.InstallConsole(consoleLevel);
+}
+
+void StartCapture(Level level) {
+    State& s = S();
+    s.capture = std::make_shared<CaptureSink>();
+    s.capture->set_level(ToSpd(level));
+    s.Rebuild();
+}
+
+std::vector<Captured> StopCapture() {
+    State& s = S();
+    std::vector<Captured> out;
+    if (s.capture) out = std::move(s.capture->lines);
+    s.capture.reset();
+    s.Rebuild();
+    return out;
+}
+
+const std::vector<Captured>& CapturedLines() {
+    static const std::vector<Captured> none;
+    State& s = S();
+    return s.capture ? s.capture->lines : none;
+}
+
+void ClearCapture() {
+    State& s = S();
+    if (s.capture) s.capture->lines.clear();
+}
+
+void Flush() {
+    S().logger->flush();
+}
+
+void WriteRaw(Level level, std::string_view text) {
+    S().logger->log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+}
+
+}  // namespace eng::log

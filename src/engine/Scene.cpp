@@ -1,0 +1,245 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+Scene* gCurrent = nullptr;
+std::uint64_t gEpochs = 0;
+// Frame times accumulate in floating point; a wait that ends "at" a frame's time must not miss
+// it by a rounding error.
+constexpr double kTimeSlack = 1e-7;
+}  // namespace
+
+Scene::Scene() : root_(new Node(*this, "<scene>")), epoch_(++gEpochs), previous_(gCurrent) {
+    gCurrent = this;
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    for (std::size_t i = 0; i < root_->children_.size(); ++i)
+        root_->children_[i]->MarkDestroyed();
+    for (auto& entry : routines_)
+        if (entry->handle) entry->handle.destroy();
+    routines_.clear();
+    graveyard_.clear();
+    root_.reset();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Scene* Scene::Current() {
+    return gCurrent;
+}
+
+Node& Scene::CreateNode(std::string name) {
+    return root_->CreateChild(std::move(name));
+}
+
+std::size_t Scene::RootCount() const {
+    return root_->ChildCount();
+}
+
+Node* Scene::Root(std::size_t index) const {
+    return root_->Child(index);
+}
+
+Node* Scene::FindRoot(std::string_view name) const {
+    return root_->FindChild(name);
+}
+
+Node* Scene::FindPath(std::string_view path) const {
+    Node* node = nullptr;
+    bool first = true;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (segment.empty()) continue;
+        if (first) {
+            node = FindRoot(segment);
+            first = false;
+        } else {
+            std::size_t index = 0;
+            auto [end, ec] =
+                std::from_chars(segment.data(), segment.data() + segment.size(), index);
+            const bool numeric = ec == std::errc{} && end == segment.data() + segment.size();
+            node = numeric ? node->Child(index) : node->FindDescendant(segment);
+        }
+        if (!node) return nullptr;
+    }
+    return node;
+}
+
+void Scene::KeepOnReload(Node& node) {
+    if (!IsKeptOnReload(node)) kept_.push_back(&node);
+}
+
+bool Scene::IsKeptOnReload(const Node& node) const {
+    return std::find(kept_.begin(), kept_.end(), &node) != kept_.end();
+}
+
+void Scene::Reload() {
+    std::vector<Node*> doomed;
+    for (std::size_t i = 0; i < root_->ChildCount(); ++i)
+        if (!IsKeptOnReload(*root_->Child(i))) doomed.push_back(root_->Child(i));
+    for (Node* node : doomed)
+        node->Destroy();
+}
+
+std::vector<Component*> Scene::AllComponents() const {
+    std::vector<Component*> out;
+    std::vector<const Node*> stack;
+    for (std::size_t i = root_->ChildCount(); i-- > 0;)
+        stack.push_back(root_->Child(i));
+    while (!stack.empty()) {
+        const Node* node = stack.back();
+        stack.pop_back();
+        if (node->IsDestroyed()) continue;
+        for (auto& c : node->components_)
+            if (!c->IsDestroyed()) out.push_back(c.get());
+        for (std::size_t i = node->ChildCount(); i-- > 0;)
+            stack.push_back(node->Child(i));
+    }
+    return out;
+}
+
+void Scene::Step(double dt, const std::function<void()>& draw) {
+    frameRequested_ = false;
+    input_.BeginFrame();
+    deltaTime_ = dt;
+    time_ += dt;
+    ++frame_;
+    if (dispatcher_) dispatcher_(*this);
+    RunStarts();
+    RunTicks();
+    RunRoutines(Routine::WaitKind::seconds);
+    RunRoutines(Routine::WaitKind::endOfFrame);
+    CompactRoutines();
+    if (draw) draw();
+    graveyard_.clear();
+    input_.EndFrame();
+    log::Flush();
+}
+
+void Scene::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    for (Component* c : AllComponents()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (paused)
+            c->OnAppPause();
+        else
+            c->OnAppResume();
+    }
+}
+
+bool Scene::NeedsFrame() const {
+    return frameRequested_ || PendingRoutineCount() > 0 || input_.HasPending() ||
+           !startQueue_.empty();
+}
+
+std::size_t Scene::PendingRoutineCount() const {
+    return std::size_t(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->done; }));
+}
+
+void Scene::QueueStart(Component& component) {
+    if (component.startQueued_) return;
+    component.startQueued_ = true;
+    startQueue_.push_back(Ref<Component>(&component));
+}
+
+void Scene::QueueFree(std::unique_ptr<Node> node) {
+    if (!tearingDown_) graveyard_.push_back(std::move(node));
+}
+
+void Scene::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(startQueue_);
+        for (auto& ref : batch) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->live_ && !c->started_) {
+                c->started_ = true;
+                c->OnStart();
+            }
+        }
+    }
+}
+
+void Scene::RunTicks() {
+    std::vector<Ref<Component>> snapshot;
+    for (Component* c : AllComponents())
+        if (c->live_ && c->started_) snapshot.emplace_back(c);
+    for (auto& ref : snapshot) {
+        Component* c = ref.Get();
+        if (c && c->live_ && c->started_) c->OnTick();
+    }
+}
+
+RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid() || !owner.IsActiveAndEnabled()) return {};
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->handle = routine.Release();
+    entry->owner = &owner;
+    entry->id = nextRoutineId_++;
+    RoutineEntry& e = *entry;
+    routines_.push_back(std::move(entry));
+    Advance(e);
+    return RoutineId{e.id};
+}
+
+void Scene::Advance(RoutineEntry& entry) {
+    entry.running = true;
+    entry.handle.resume();
+    entry.running = false;
+    if (entry.done || entry.handle.done()) {
+        Finish(entry);
+        return;
+    }
+    auto& promise = entry.handle.promise();
+    entry.resumeAt = time_ + promise.waitSeconds;
+    entry.awaitedPhase = phase_;
+}
+
+void Scene::Finish(RoutineEntry& entry) {
+    entry.done = true;
+    if (!entry.running && entry.handle) {
+        entry.handle.destroy();
+        entry.handle = {};
+    }
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& entry : routines_)
+        if (entry->id == id.value && !entry->done) Finish(*entry);
+}
+
+void Scene::StopRoutinesOf(const Component& owner) {
+    for (auto& entry : routines_)
+        if (entry->owner == &owner && !entry->done) Finish(*entry);
+}
+
+void Scene::RunRoutines(Routine::WaitKind kind) {
+    const std::uint64_t phase = ++phase_;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry& entry = *routines_[i];
+        if (entry.done || entry.running || entry.awaitedPhase == phase) continue;
+        const auto& promise = entry.handle.promise();
+        if (promise.wait != kind) continue;
+        if (kind == Routine::WaitKind::seconds && time_ + kTimeSlack < entry.resumeAt) continue;
+        Advance(entry);
+    }
+}
+
+void Scene::CompactRoutines() {
+    std::erase_if(routines_, [](auto& e) { return e->done && !e->running; });
+}
+
+}  // namespace eng

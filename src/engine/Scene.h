@@ -1,0 +1,151 @@
+#pragma once
+// The scene: the node tree, the frame loop, the routine scheduler and the scene queries.
+//
+// One frame (Step), in this order:
+//   1. input of the frame is taken and control events are delivered (the event dispatcher);
+//   2. pending starts run;
+//   3. frame ticks run in tree order;
+//   4. routines whose WaitSeconds has ended resume;
+//   5. routines waiting for the end of the frame resume;
+//   6. the frame is drawn (the backend's draw callback);
+//   7. destroyed nodes are freed; the log is flushed.
+// Ticks walk a snapshot taken when the phase begins: a node created during a tick is ticked from
+// the next frame on, and one destroyed during a tick is not ticked again.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+
+namespace eng {
+
+class Scene {
+  public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    // Destroys every node (their OnDestroy hooks run), as at application end.
+    ~Scene();
+
+    // The scene of the running game (the most recently made one still alive).
+    static Scene* Current();
+    // Counts scenes made in this process; a new scene is a new run of the application.
+    std::uint64_t Epoch() const { return epoch_; }
+
+    // Makes a new top-level node, active.
+    Node& CreateNode(std::string name);
+    std::size_t RootCount() const;
+    Node* Root(std::size_t index) const;
+    Node* FindRoot(std::string_view name) const;
+    // Resolves a '/'-separated path: the first segment names a top-level node; each further name
+    // finds the first node of that name below (depth first); a number picks a child by index.
+    Node* FindPath(std::string_view path) const;
+
+    // Marks a top-level node to survive Reload.
+    void KeepOnReload(Node& node);
+    bool IsKeptOnReload(const Node& node) const;
+    // Destroys every top-level node that is not kept.
+    void Reload();
+
+    // Scene queries over live (not destroyed) components, active or not.
+    template <class T>
+    T* FindComponent() const;
+    template <class T>
+    int CountComponents() const;
+    // Every live component in tree order (depth first, components in attach order).
+    std::vector<Component*> AllComponents() const;
+
+    Input& GetInput() { return input_; }
+    double Time() const { return time_; }
+    double DeltaTime() const { return deltaTime_; }
+    std::uint64_t FrameCount() const { return frame_; }
+
+    // Runs one frame of `dt` seconds. `draw` is called in the draw phase.
+    void Step(double dt, const std::function<void()>& draw = {});
+    // Delivers the application's pause or resume to every active component.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
+    // Called in phase 1 of every frame to hand input to controls.
+    void SetEventDispatcher(std::function<void(Scene&)> dispatcher) {
+        dispatcher_ = std::move(dispatcher);
+    }
+    // The reference canvas that top-level nodes are laid out in.
+    void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
+    Vec2 CanvasSize() const { return canvasSize_; }
+
+    // Asks for another frame soon (an animation is running); cleared when a frame begins.
+    void RequestFrame() { frameRequested_ = true; }
+    // True when something needs the next frame: a pending routine, a request, pending input.
+    bool NeedsFrame() const;
+    std::size_t PendingRoutineCount() const;
+
+    // Routine scheduling; components call these through their own StartRoutine.
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+
+    // Node bookkeeping, used by Node.
+    void QueueStart(Component& component);
+    void QueueFree(std::unique_ptr<Node> node);
+    Node& HiddenRoot() const { return *root_; }
+
+  private:
+    struct RoutineEntry {
+        Routine::Handle handle;
+        const Component* owner = nullptr;
+        std::uint64_t id = 0;
+        double resumeAt = 0.0;
+        std::uint64_t awaitedPhase = 0;
+        bool running = false;
+        bool done = false;
+    };
+
+    void Advance(RoutineEntry& entry);
+    void Finish(RoutineEntry& entry);
+    void RunStarts();
+    void RunTicks();
+    void RunRoutines(Routine::WaitKind kind);
+    void CompactRoutines();
+
+    std::unique_ptr<Node> root_;
+    std::vector<const Node*> kept_;
+    std::vector<std::unique_ptr<Node>> graveyard_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    std::uint64_t phase_ = 1;
+    Input input_;
+    std::function<void(Scene&)> dispatcher_;
+    Vec2 canvasSize_{720.0f, 1280.0f};
+    double time_ = 0.0;
+    double deltaTime_ = 0.0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t epoch_;
+    Scene* previous_;
+    bool paused_ = false;
+    bool frameRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* Scene::FindComponent() const {
+    for (Component* c : AllComponents())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+int Scene::CountComponents() const {
+    int n = 0;
+    for (Component* c : AllComponents())
+        if (dynamic_cast<T*>(c)) ++n;
+    return n;
+}
+
+}  // namespace eng
