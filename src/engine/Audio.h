@@ -1,0 +1,53 @@
+#pragma once
+// Sounds. An AudioSource component names a clip; the backend's AudioDevice plays it. Without a
+// device (tests, headless, no sound card) plays are only counted, which is harmless and silent.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace eng {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts `clip` (asset path); returns a channel id, or -1 when it could not play.
+    virtual int Play(const std::string& clip, bool loop, float volume) = 0;
+    virtual void Stop(int channel) = 0;
+};
+
+class Audio {
+public:
+    // The device sounds go to; null for none. Not owned.
+    static void SetDevice(AudioDevice* device);
+    static AudioDevice* Device();
+    // Every play requested in this process, in order (clip names), for tests and automation.
+    static const std::vector<std::string>& PlayLog();
+    static void ClearPlayLog();
+    static int Play(const std::string& clip, bool loop, float volume);
+    static void Stop(int channel);
+};
+
+// Plays its clip when its node becomes active (and it is enabled); a looping source plays until
+// disabled or deactivated. A disabled source is silent.
+class AudioSource : public Component {
+public:
+    std::string clip;
+    bool loop = false;
+    float volume = 1.0f;
+    bool playOnActivate = true;
+
+    void Play();
+    void Stop();
+    bool IsPlaying() const { return channel_ >= 0; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int channel_ = -1;
+};
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+// Base of the widgets the player presses: hit testing, interactable state, keyboard focus.
+//
+// A control reacts only while it is active, enabled, `interactable`, and every ancestor node is
+// interactable (a closing dialog makes its node non-interactable). A click is a press and a
+// release on the same control; the event system decides which control is under the pointer
+// (the topmost active one, drawn last).
+#include <functional>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Geometry.h"
+
+namespace eng {
+
+class Control : public Component {
+public:
+    bool interactable = true;
+    // Whether Tab focus stops here.
+    bool focusable = true;
+
+    // True when a press on this control would be acted on now.
+    bool IsInteractable() const;
+
+    // Called by the event system. `inside` tells whether the release is over this control.
+    virtual void OnPointerDown(Vec2 /*canvasPoint*/) {}
+    virtual void OnPointerUp(Vec2 /*canvasPoint*/, bool inside) {
+        if (inside) Activate();
+    }
+    // The control's action: a click, or Enter/Space while it has focus.
+    virtual void Activate() {}
+    // Arrow keys while focused; true when the control used the key.
+    virtual bool OnNavigate(int /*dx*/, int /*dy*/) { return false; }
+};
+
+class Button : public Control {
+public:
+    // Runs every listener, in the order added; a non-interactable button does nothing.
+    void Activate() override;
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+// An on/off switch. The node named "Checkmark" below it (if any) is shown while on.
+class Toggle : public Control {
+public:
+    bool IsOn() const { return isOn_; }
+    // Sets the state; listeners are told when it changes, also when set from code.
+    void SetIsOn(bool on);
+    void AddListener(std::function<void(bool)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
+    void Activate() override { SetIsOn(!isOn_); }
+
+private:
+    void ShowState();
+    bool isOn_ = true;
+    std::vector<std::function<void(bool)>> listeners_;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// A drop-down list: options of text and image, the chosen index, listeners of its change. A
+// click opens an item list over the whole screen; choosing an item, or clicking outside the list,
+// closes it. The caption ("Label" child's Text) shows the chosen option's text.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/widgets/Control.h"
+
+namespace eng {
+
+class Node;
+
+class Dropdown : public Control {
+public:
+    struct OptionData {
+        std::string text;
+        std::string image;  // asset path of the option's image; may be empty
+    };
+
+    // The option list itself; code may edit it in place, then call RefreshShownValue.
+    std::vector<OptionData>& Options() { return options_; }
+    const std::vector<OptionData>& Options() const { return options_; }
+
+    int Value() const { return value_; }
+    // Chooses option `index`; listeners are told when the value changes.
+    void SetValue(int index);
+    void AddListener(std::function<void(int)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
+    // Updates the caption from the current value and options.
+    void RefreshShownValue();
+
+    void Activate() override;  // opens the item list
+    bool IsOpen() const;
+    void Close();
+    // The item list's node while open (its items are its children "Item 0", "Item 1", ...).
+    Node* ListNode() const;
+
+private:
+    std::vector<OptionData> options_;
+    int value_ = 0;
+    std::vector<std::function<void(int)>> listeners_;
+    Ref<Node> list_;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+// Drawable components: text labels, images (SVG art rendered at the size drawn, or a plain
+// rounded rectangle), and the grid layout that places its children in rows.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Geometry.h"
+
+namespace eng {
+
+class Text : public Component {
+public:
+    enum class Align { left, center, right };
+    std::string text;
+    float fontSize = 36.0f;  // canvas units
+    Color color{40, 44, 52, 255};
+    bool bold = false;
+    Align align = Align::center;
+};
+
+class Image : public Component {
+public:
+    // Asset path relative to the assets folder ("art/o.svg"); empty draws a filled rectangle.
+    std::string sprite;
+    Color color{255, 255, 255, 255};
+    float cornerRadius = 0.0f;  // for the filled rectangle
+    // Whether the image blocks the pointer from controls beneath it.
+    bool raycastTarget = false;
+};
+
+// Lays its node's children out left to right, top to bottom, `columns` per row, from the node's
+// top-left corner, each child sized `cellSize`. Runs whenever the children or the size change.
+class GridLayout : public Component {
+public:
+    Vec2 cellSize{100.0f, 100.0f};
+    Vec2 spacing{0.0f, 0.0f};
+    int columns = 3;
+    // Places the children now.
+    void Layout();
+
+protected:
+    void OnTick() override { Layout(); }
+};
+
+}  // namespace eng
