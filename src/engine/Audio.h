@@ -10,15 +10,17 @@
 namespace eng {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Starts `clip` (asset path); returns a channel id, or -1 when it could not play.
     virtual int Play(const std::string& clip, bool loop, float volume) = 0;
     virtual void Stop(int channel) = 0;
+    // True while the play `channel` returned is still sounding.
+    virtual bool IsPlaying(int /*channel*/) const { return false; }
 };
 
 class Audio {
-public:
+  public:
     // The device sounds go to; null for none. Not owned.
     static void SetDevice(AudioDevice* device);
     static AudioDevice* Device();
@@ -27,12 +29,13 @@ public:
     static void ClearPlayLog();
     static int Play(const std::string& clip, bool loop, float volume);
     static void Stop(int channel);
+    static bool IsPlaying(int channel);
 };
 
 // Plays its clip when its node becomes active (and it is enabled); a looping source plays until
 // disabled or deactivated. A disabled source is silent.
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     bool loop = false;
     float volume = 1.0f;
@@ -40,14 +43,16 @@ public:
 
     void Play();
     void Stop();
-    bool IsPlaying() const { return channel_ >= 0; }
+    // True from Play until Stop, deactivation or (for a one-shot) the end of the sound.
+    bool IsPlaying() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int channel_ = -1;
+    bool playing_ = false;
 };
 
 }  // namespace eng

@@ -14,7 +14,7 @@
 namespace eng {
 
 class Control : public Component {
-public:
+  public:
     bool interactable = true;
     // Whether Tab focus stops here.
     bool focusable = true;
@@ -34,28 +34,33 @@ public:
 };
 
 class Button : public Control {
-public:
+  public:
     // Runs every listener, in the order added; a non-interactable button does nothing.
     void Activate() override;
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
 // An on/off switch. The node named "Checkmark" below it (if any) is shown while on.
 class Toggle : public Control {
-public:
+  public:
     bool IsOn() const { return isOn_; }
     // Sets the state; listeners are told when it changes, also when set from code.
     void SetIsOn(bool on);
     void AddListener(std::function<void(bool)> listener) {
         listeners_.push_back(std::move(listener));
     }
-    void Activate() override { SetIsOn(!isOn_); }
+    // A click or Enter/Space flips the state (ignored while not interactable).
+    void Activate() override;
 
-private:
+  protected:
+    // Brings the "Checkmark" in line with a state set before the child existed.
+    void OnStart() override;
+
+  private:
     void ShowState();
     bool isOn_ = true;
     std::vector<std::function<void(bool)>> listeners_;

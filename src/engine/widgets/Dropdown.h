@@ -12,9 +12,10 @@
 namespace eng {
 
 class Node;
+class Text;
 
 class Dropdown : public Control {
-public:
+  public:
     struct OptionData {
         std::string text;
         std::string image;  // asset path of the option's image; may be empty
@@ -39,7 +40,15 @@ public:
     // The item list's node while open (its items are its children "Item 0", "Item 1", ...).
     Node* ListNode() const;
 
-private:
+  protected:
+    // Deactivating or destroying the drop-down takes its open list away with it.
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    void Open();
+    Node& BuildItem(Node& panel, std::size_t index, float height, const Text* caption);
+
     std::vector<OptionData> options_;
     int value_ = 0;
     std::vector<std::function<void(int)>> listeners_;

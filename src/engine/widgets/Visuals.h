@@ -8,8 +8,10 @@
 
 namespace eng {
 
+class Scene;
+
 class Text : public Component {
-public:
+  public:
     enum class Align { left, center, right };
     std::string text;
     float fontSize = 36.0f;  // canvas units
@@ -19,7 +21,7 @@ public:
 };
 
 class Image : public Component {
-public:
+  public:
     // Asset path relative to the assets folder ("art/o.svg"); empty draws a filled rectangle.
     std::string sprite;
     Color color{255, 255, 255, 255};
@@ -31,14 +33,17 @@ public:
 // Lays its node's children out left to right, top to bottom, `columns` per row, from the node's
 // top-left corner, each child sized `cellSize`. Runs whenever the children or the size change.
 class GridLayout : public Component {
-public:
+  public:
     Vec2 cellSize{100.0f, 100.0f};
     Vec2 spacing{0.0f, 0.0f};
     int columns = 3;
     // Places the children now.
     void Layout();
+    // Lays out every active grid of the scene; drawing and hit testing call it first, so children
+    // added during a frame are in place before they are drawn or clicked.
+    static void LayoutAll(Scene& scene);
 
-protected:
+  protected:
     void OnTick() override { Layout(); }
 };
 

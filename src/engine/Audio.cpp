@@ -1,0 +1,75 @@
+#include "engine/Audio.h"
+
+namespace eng {
+namespace {
+struct AudioState {
+    AudioDevice* device = nullptr;
+    std::vector<std::string> playLog;
+};
+AudioState& State() {
+    static AudioState state;
+    return state;
+}
+}  // namespace
+
+void Audio::SetDevice(AudioDevice* device) {
+    State().device = device;
+}
+
+AudioDevice* Audio::Device() {
+    return State().device;
+}
+
+const std::vector<std::string>& Audio::PlayLog() {
+    return State().playLog;
+}
+
+void Audio::ClearPlayLog() {
+    State().playLog.clear();
+}
+
+int Audio::Play(const std::string& clip, bool loop, float volume) {
+    State().playLog.push_back(clip);
+    AudioDevice* device = State().device;
+    return device ? device->Play(clip, loop, volume) : -1;
+}
+
+void Audio::Stop(int channel) {
+    if (channel >= 0 && State().device) State().device->Stop(channel);
+}
+
+bool Audio::IsPlaying(int channel) {
+    return channel >= 0 && State().device && State().device->IsPlaying(channel);
+}
+
+void AudioSource::Play() {
+    // A disabled source (or one on an inactive node) is silent.
+    if (!IsActiveAndEnabled() || clip.empty()) return;
+    Stop();
+    channel_ = Audio::Play(clip, loop, volume);
+    playing_ = true;
+}
+
+void AudioSource::Stop() {
+    Audio::Stop(channel_);
+    channel_ = -1;
+    playing_ = false;
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!playing_) return false;
+    // Without a device a looping source counts as sounding until stopped; a one-shot only while
+    // the device says so.
+    if (!Audio::Device()) return loop;
+    return Audio::IsPlaying(channel_);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnActivate) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+}  // namespace eng

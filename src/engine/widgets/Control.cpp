@@ -1,0 +1,12 @@
+#include "engine/widgets/Control.h"
+
+#include "engine/Node.h"
+
+namespace eng {
+
+bool Control::IsInteractable() const {
+    return !IsDestroyed() && IsActiveAndEnabled() && interactable &&
+           GetNode().InteractableInHierarchy();
+}
+
+}  // namespace eng

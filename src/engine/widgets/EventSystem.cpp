@@ -1,0 +1,217 @@
+#include "engine/widgets/EventSystem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/Visuals.h"
+
+namespace eng {
+namespace {
+
+Control* LiveControl(const Node& node) {
+    for (auto& c : node.Components())
+        if (auto* control = dynamic_cast<Control*>(c.get());
+            control && control->IsActiveAndEnabled())
+            return control;
+    return nullptr;
+}
+
+bool BlocksPointer(const Node& node) {
+    if (LiveControl(node)) return true;
+    for (auto& c : node.Components())
+        if (auto* image = dynamic_cast<Image*>(c.get());
+            image && image->raycastTarget && image->IsActiveAndEnabled())
+            return true;
+    return false;
+}
+
+// The last node in draw order (pre-order) under `point` that catches the pointer.
+void FindTopmost(const Node& node, Vec2 point, const Node*& topmost) {
+    if (!node.ActiveSelf()) return;
+    if (BlocksPointer(node) && node.WorldRect().Contains(point)) topmost = &node;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        FindTopmost(*node.Child(i), point, topmost);
+}
+
+void CollectControls(const Node& node, std::vector<Control*>& out) {
+    if (!node.ActiveSelf()) return;
+    if (Control* control = LiveControl(node)) out.push_back(control);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        CollectControls(*node.Child(i), out);
+}
+
+Vec2 CentreOf(const Control& control) {
+    return control.GetNode().WorldRect().Center();
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Install(Scene& scene) {
+    if (EventSystem* existing = Of(scene)) return *existing;
+    Node& node = scene.CreateNode(kNodeName);
+    scene.KeepOnReload(node);
+    EventSystem& events = node.AddComponent<EventSystem>();
+    scene.SetEventDispatcher([ref = Ref<Component>(&events)](Scene&) {
+        if (auto* live = static_cast<EventSystem*>(ref.Get())) live->Dispatch();
+    });
+    return events;
+}
+
+EventSystem* EventSystem::Of(const Scene& scene) {
+    Node* node = scene.FindRoot(kNodeName);
+    return node ? node->GetComponent<EventSystem>() : nullptr;
+}
+
+Control* EventSystem::HitTest(Vec2 point) const {
+    Scene& scene = GetScene();
+    const Node* topmost = nullptr;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        FindTopmost(*scene.Root(i), point, topmost);
+    for (const Node* n = topmost; n; n = n->Parent())
+        if (Control* control = LiveControl(*n))
+            return control->IsInteractable() ? control : nullptr;
+    return nullptr;
+}
+
+void EventSystem::SetFocus(Control* control, bool visible) {
+    focus_ = Ref<Control>(control);
+    focusVisible_ = visible && control;
+    GetScene().RequestFrame();
+}
+
+std::vector<Control*> EventSystem::FocusCandidates() const {
+    Scene& scene = GetScene();
+    std::vector<Control*> all, out;
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        CollectControls(*scene.Root(i), all);
+    for (Control* control : all)
+        if (control->focusable && control->IsInteractable() &&
+            HitTest(CentreOf(*control)) == control)
+            out.push_back(control);
+    return out;
+}
+
+void EventSystem::Dispatch() {
+    Scene& scene = GetScene();
+    Input& input = scene.GetInput();
+    if (input.PointerThisFrame().empty() && input.KeysThisFrame().empty()) return;
+    GridLayout::LayoutAll(scene);
+    // Handlers may change the tree and even the input lists' owners: walk copies.
+    const std::vector<PointerEvent> pointer = input.PointerThisFrame();
+    const std::vector<Key> keys = input.KeysThisFrame();
+    for (const PointerEvent& event : pointer)
+        HandlePointer(event);
+    for (Key key : keys)
+        HandleKey(key);
+}
+
+void EventSystem::HandlePointer(const PointerEvent& event) {
+    if (event.type == PointerEvent::Type::down) {
+        Control* hit = HitTest(event.position);
+        pressed_[event.pointerId] = Ref<Control>(hit);
+        if (!hit) return;
+        focus_ = hit->focusable ? Ref<Control>(hit) : Ref<Control>();
+        focusVisible_ = false;
+        hit->OnPointerDown(event.position);
+        return;
+    }
+    if (event.type != PointerEvent::Type::up) return;
+    auto it = pressed_.find(event.pointerId);
+    if (it == pressed_.end()) return;
+    Control* pressed = it->second.Get();
+    pressed_.erase(it);
+    if (!pressed || !pressed->IsInteractable()) return;
+    const bool inside = HitTest(event.position) == pressed;
+    pressed->OnPointerUp(event.position, inside);
+}
+
+void EventSystem::HandleKey(Key key) {
+    DropStaleFocus();
+    switch (key) {
+        case Key::tab:
+            CycleFocus(+1);
+            break;
+        case Key::shiftTab:
+            CycleFocus(-1);
+            break;
+        case Key::up:
+            MoveFocus(0, +1);
+            break;
+        case Key::down:
+            MoveFocus(0, -1);
+            break;
+        case Key::left:
+            MoveFocus(-1, 0);
+            break;
+        case Key::right:
+            MoveFocus(+1, 0);
+            break;
+        case Key::enter:
+        case Key::space:
+            if (Control* focused = Focused()) {
+                focusVisible_ = true;
+                focused->Activate();
+            }
+            break;
+        case Key::back:
+            break;  // the dialogs read the back key themselves
+    }
+}
+
+void EventSystem::DropStaleFocus() {
+    if (Control* focused = Focused(); focused && !focused->IsInteractable()) focus_ = nullptr;
+}
+
+void EventSystem::CycleFocus(int direction) {
+    const std::vector<Control*> candidates = FocusCandidates();
+    if (candidates.empty()) {
+        SetFocus(nullptr);
+        return;
+    }
+    const int count = int(candidates.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (candidates[std::size_t(i)] == Focused()) at = i;
+    int next;
+    if (at < 0)
+        next = direction > 0 ? 0 : count - 1;
+    else
+        next = ((at + direction) % count + count) % count;
+    SetFocus(candidates[std::size_t(next)]);
+}
+
+void EventSystem::MoveFocus(int dx, int dy) {
+    Control* focused = Focused();
+    if (focused && focused->OnNavigate(dx, dy)) {
+        focusVisible_ = true;
+        return;
+    }
+    const std::vector<Control*> candidates = FocusCandidates();
+    if (!focused) {
+        if (!candidates.empty()) SetFocus(candidates.front());
+        return;
+    }
+    // The nearest control in the arrow's direction; sideways distance counts double, so a
+    // control straight ahead wins over a closer one off to the side.
+    const Vec2 from = CentreOf(*focused);
+    Control* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Control* candidate : candidates) {
+        if (candidate == focused) continue;
+        const Vec2 v = CentreOf(*candidate) - from;
+        const float along = v.x * float(dx) + v.y * float(dy);
+        if (along <= 0.5f) continue;
+        const float sideways = std::abs(v.x * float(dy) - v.y * float(dx));
+        const float score = along + 2.0f * sideways;
+        if (score < bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    SetFocus(best ? best : focused);
+}
+
+}  // namespace eng
