@@ -65,11 +65,24 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnActivate) Play();
+    if (!playOnActivate) return;
+    // Made on an active node, a source is enabled inside AddComponent, before its clip is set:
+    // it then plays at its first tick, unless it is disabled before that.
+    if (clip.empty())
+        playPending_ = true;
+    else
+        Play();
 }
 
 void AudioSource::OnDisable() {
+    playPending_ = false;
     Stop();
+}
+
+void AudioSource::OnTick() {
+    if (!playPending_) return;
+    playPending_ = false;
+    Play();
 }
 
 }  // namespace eng

@@ -49,10 +49,12 @@ class AudioSource : public Component {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnTick() override;
 
   private:
     int channel_ = -1;
     bool playing_ = false;
+    bool playPending_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,240 @@
+// Toggles, drop-downs and the grid layout, driven through the event system like a player would.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/widgets/Control.h"
+#include "engine/widgets/Dropdown.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Visuals.h"
+#include "support/TestScene.h"
+
+namespace {
+
+class WidgetsTest : public SceneTest {
+  protected:
+    WidgetsTest() : events(eng::EventSystem::Install(scene)) {}
+
+    void Click(eng::Vec2 at) {
+        scene.GetInput().PushPointer({eng::PointerEvent::Type::down, at, 0});
+        scene.GetInput().PushPointer({eng::PointerEvent::Type::up, at, 0});
+        Frames(1);
+    }
+    void Click(const eng::Node& node) { Click(node.WorldRect().Center()); }
+    void Key(eng::Key key) {
+        scene.GetInput().PushKey(key);
+        Frames(1);
+    }
+
+    eng::Dropdown& MakeDropdown(std::vector<std::string> texts) {
+        eng::Node& node = scene.CreateNode("Size");
+        node.SetAnchors({0.5f, 0.5f});
+        node.sizeDelta = {400, 80};
+        node.CreateChild("Label").AddComponent<eng::Text>();
+        auto& dropdown = node.AddComponent<eng::Dropdown>();
+        for (auto& t : texts)
+            dropdown.Options().push_back({t, ""});
+        dropdown.RefreshShownValue();
+        dropdown.AddListener([this](int v) { changes.push_back(v); });
+        return dropdown;
+    }
+    std::string Caption(const eng::Dropdown& d) {
+        return d.GetNode().FindChild("Label")->GetComponent<eng::Text>()->text;
+    }
+
+    eng::EventSystem& events;
+    std::vector<int> changes;
+};
+
+TEST_F(WidgetsTest, ToggleNotifiesEveryChangeAlsoFromCodeAndShowsItsCheckmark) {
+    eng::Node& node = scene.CreateNode("Music");
+    node.SetAnchors({0, 0});
+    node.anchoredPosition = {100, 100};
+    eng::Node& mark = node.CreateChild("Checkmark");
+    auto& toggle = node.AddComponent<eng::Toggle>();
+    std::vector<bool> seen;
+    toggle.AddListener([&](bool on) { seen.push_back(on); });
+
+    toggle.SetIsOn(false);
+    toggle.SetIsOn(false);  // no change, no notice
+    EXPECT_FALSE(mark.ActiveSelf());
+    Click(node);
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_TRUE(mark.ActiveSelf());
+    Click(node);
+    toggle.SetIsOn(true);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(WidgetsTest, ToggleStateSetBeforeItsCheckmarkExistedIsShownAtStart) {
+    eng::Node& node = scene.CreateNode("Sound");
+    auto& toggle = node.AddComponent<eng::Toggle>();
+    toggle.SetIsOn(false);
+    eng::Node& mark = node.CreateChild("Checkmark");
+    Frames(1);
+    EXPECT_FALSE(mark.ActiveSelf());
+}
+
+TEST_F(WidgetsTest, NonInteractableToggleIgnoresClicksButNotCode) {
+    eng::Node& node = scene.CreateNode("Sound");
+    auto& toggle = node.AddComponent<eng::Toggle>();
+    toggle.interactable = false;
+    Click(node);
+    EXPECT_TRUE(toggle.IsOn());
+    toggle.SetIsOn(false);
+    EXPECT_FALSE(toggle.IsOn());
+}
+
+TEST_F(WidgetsTest, DropdownOpensAListOverEverythingAndChoosingAnItemSetsTheValue) {
+    eng::Dropdown& dropdown = MakeDropdown({"3 x 3", "4 x 4", "5 x 5"});
+    EXPECT_EQ(Caption(dropdown), "3 x 3");
+    Click(dropdown.GetNode());
+    ASSERT_TRUE(dropdown.IsOpen());
+    eng::Node* list = dropdown.ListNode();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(scene.Root(scene.RootCount() - 1), list);  // drawn last, so over everything
+    for (int i = 0; i < 3; ++i) {
+        eng::Node* item = list->FindDescendant("Item " + std::to_string(i));
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(item->GetComponent<eng::Button>(), nullptr);
+    }
+    Click(*list->FindDescendant("Item 2"));
+    EXPECT_FALSE(dropdown.IsOpen());
+    EXPECT_EQ(dropdown.Value(), 2);
+    EXPECT_EQ(Caption(dropdown), "5 x 5");
+    EXPECT_EQ(changes, (std::vector<int>{2}));
+    Frames(1);
+    EXPECT_EQ(scene.FindRoot("Dropdown List"), nullptr);
+}
+
+TEST_F(WidgetsTest, DropdownChoosingTheSameItemClosesWithoutANotice) {
+    eng::Dropdown& dropdown = MakeDropdown({"a", "b"});
+    Click(dropdown.GetNode());
+    Click(*dropdown.ListNode()->FindDescendant("Item 0"));
+    EXPECT_FALSE(dropdown.IsOpen());
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(WidgetsTest, DropdownClickOutsideTheListClosesItWithoutAChange) {
+    eng::Node& behind = scene.CreateNode("behind");
+    behind.SetAnchors({0, 0});
+    behind.anchoredPosition = {60, 60};
+    int behindClicks = 0;
+    behind.AddComponent<eng::Button>().AddListener([&] { ++behindClicks; });
+    eng::Dropdown& dropdown = MakeDropdown({"a", "b"});
+    Click(dropdown.GetNode());
+    ASSERT_TRUE(dropdown.IsOpen());
+    Click({60, 60});
+    EXPECT_FALSE(dropdown.IsOpen());
+    EXPECT_EQ(behindClicks, 0);  // the outside click only closes the list
+    EXPECT_EQ(dropdown.Value(), 0);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(WidgetsTest, DropdownListStaysOnTheCanvas) {
+    struct Case {
+        const char* what;
+        eng::Vec2 anchor;
+        int options;
+    };
+    const Case cases[] = {
+        {"near the bottom opens upwards", {0.5f, 0.02f}, 4},
+        {"near the top opens downwards", {0.5f, 0.98f}, 4},
+        {"more items than fit", {0.5f, 0.5f}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> texts;
+        for (int i = 0; i < c.options; ++i)
+            texts.push_back(std::to_string(i));
+        eng::Dropdown& dropdown = MakeDropdown(texts);
+        dropdown.GetNode().SetAnchors(c.anchor);
+        dropdown.Activate();
+        const eng::Rect panel = dropdown.ListNode()->FindChild("Panel")->WorldRect();
+        EXPECT_GE(panel.y, -0.01f);
+        EXPECT_LE(panel.y + panel.h, 1280.01f);
+        EXPECT_NEAR(panel.h, std::min(80.0f * float(c.options), 1280.0f), 0.01f);
+        dropdown.GetNode().Destroy();
+        Frames(1);
+        EXPECT_EQ(scene.FindRoot("Dropdown List"), nullptr);
+    }
+}
+
+TEST_F(WidgetsTest, DropdownSetValueOutOfRangeChangesNothing) {
+    eng::Dropdown& dropdown = MakeDropdown({"a", "b"});
+    dropdown.SetValue(1);
+    dropdown.SetValue(2);
+    dropdown.SetValue(-1);
+    EXPECT_EQ(dropdown.Value(), 1);
+    EXPECT_EQ(changes, (std::vector<int>{1}));
+    EXPECT_EQ(Lines(eng::log::Level::warn).size(), 2u);
+}
+
+TEST_F(WidgetsTest, DropdownClosesWhenItsNodeIsDeactivated) {
+    eng::Dropdown& dropdown = MakeDropdown({"a", "b"});
+    dropdown.Activate();
+    ASSERT_TRUE(dropdown.IsOpen());
+    dropdown.GetNode().SetActive(false);
+    EXPECT_FALSE(dropdown.IsOpen());
+}
+
+TEST_F(WidgetsTest, DropdownByKeyboard) {
+    eng::Dropdown& dropdown = MakeDropdown({"a", "b", "c"});
+    Key(eng::Key::tab);
+    ASSERT_EQ(events.Focused(), &dropdown);
+    Key(eng::Key::enter);
+    ASSERT_TRUE(dropdown.IsOpen());
+    // The chosen item has the focus; move down one and take it.
+    EXPECT_EQ(events.Focused()->GetNode().Name(), "Item 0");
+    Key(eng::Key::down);
+    EXPECT_EQ(events.Focused()->GetNode().Name(), "Item 1");
+    Key(eng::Key::space);
+    EXPECT_FALSE(dropdown.IsOpen());
+    EXPECT_EQ(dropdown.Value(), 1);
+    EXPECT_EQ(events.Focused(), &dropdown);
+}
+
+TEST_F(WidgetsTest, GridPlacesChildrenFromTheTopLeftRowByRow) {
+    eng::Node& board = scene.CreateNode("board");
+    board.SetAnchors({0.5f, 0.5f});
+    board.sizeDelta = {720, 720};
+    auto& grid = board.AddComponent<eng::GridLayout>();
+    const int n = 9;
+    const float c = 720.0f / float(n);
+    grid.cellSize = {c, c};
+    grid.columns = n;
+    for (int i = 0; i < n * n; ++i)
+        board.CreateChild(std::to_string(i));
+    Frames(1);
+    const eng::Rect area = board.WorldRect();
+    for (int i : {0, n - 1, n * n - n, n * n - 1, 40}) {
+        SCOPED_TRACE(i);
+        eng::Node& cell = *board.Child(std::size_t(i));
+        EXPECT_FLOAT_EQ(cell.anchoredPosition.x, (float(i % n) + 0.5f) * c);
+        EXPECT_FLOAT_EQ(cell.anchoredPosition.y, -(float(i / n) + 0.5f) * c);
+        const eng::Rect r = cell.WorldRect();
+        EXPECT_NEAR(r.w, c, 1e-3);
+        EXPECT_NEAR(r.x, area.x + float(i % n) * c, 1e-3);
+        EXPECT_NEAR(r.y + r.h, area.y + area.h - float(i / n) * c, 1e-3);
+    }
+    // The row fills the width exactly.
+    EXPECT_NEAR(board.Child(n - 1)->WorldRect().x + c, area.x + area.w, 1e-3);
+}
+
+TEST_F(WidgetsTest, GridSkipsHiddenChildrenAndUsesSpacing) {
+    eng::Node& board = scene.CreateNode("board");
+    auto& grid = board.AddComponent<eng::GridLayout>();
+    grid.cellSize = {10, 20};
+    grid.spacing = {5, 5};
+    grid.columns = 2;
+    for (int i = 0; i < 4; ++i)
+        board.CreateChild(std::to_string(i));
+    board.Child(0)->SetActive(false);
+    grid.Layout();
+    EXPECT_EQ(board.Child(1)->anchoredPosition, (eng::Vec2{5, -10}));
+    EXPECT_EQ(board.Child(2)->anchoredPosition, (eng::Vec2{20, -10}));
+    EXPECT_EQ(board.Child(3)->anchoredPosition, (eng::Vec2{5, -35}));
+}
+
+}  // namespace
