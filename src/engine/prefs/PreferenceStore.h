@@ -1,6 +1,7 @@
 #pragma once
 // String keys to string values that outlive the run. The game's services read and write the
 // store that Current() names; main opens the SQLite store in the data dir and installs it.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,7 +9,21 @@
 namespace eng {
 
 class PreferenceStore {
-public:
+  public:
+    // How much of what the game sets outlives the run.
+    enum class Mode {
+        persistent,  // every Save is durable on disk
+        readOnly,    // stored values are read; changes stay in memory for this run
+        memoryOnly,  // nothing is read from or written to disk
+    };
+
+    // What OpenInDataDir gives: always a usable store; `message` explains any fallback.
+    struct OpenResult {
+        std::unique_ptr<PreferenceStore> store;
+        Mode mode = Mode::memoryOnly;
+        std::string message;
+    };
+
     virtual ~PreferenceStore() = default;
 
     // The stored value, or the empty text when the key is missing.
@@ -16,15 +31,30 @@ public:
     // Sets the value in memory; Save makes it durable.
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     // Makes every value set so far durable before it returns; false when that failed (the
-    // values stay in memory and the next Save tries again).
+    // values stay in memory and the next Save tries again). LastError tells why.
     virtual bool Save() = 0;
 
-    // A store that keeps values for this run only.
-    static std::unique_ptr<PreferenceStore> InMemory();
+    virtual Mode StoreMode() const = 0;
+    // Why the last Save failed; empty after a successful one.
+    virtual const std::string& LastError() const = 0;
+    // The data dir the store belongs to (where unreadable records are set aside); empty when the
+    // store belongs to no directory.
+    virtual const std::filesystem::path& Directory() const = 0;
+
+    // A store that keeps values for this run only; `dir` is the data dir it stands in for.
+    static std::unique_ptr<PreferenceStore> InMemory(std::filesystem::path dir = {});
+
+    // Opens "prefs.sqlite3" in `dir`, creating both when missing. Never fails: a dir that cannot
+    // be written gives a read-only store, an unusable dir or file an in-memory one (the file is
+    // left exactly as it was), each with a message for the player.
+    static OpenResult OpenInDataDir(const std::filesystem::path& dir);
 
     // The store the game uses; an in-memory one until another is installed.
     static PreferenceStore& Current();
     static void SetCurrent(std::unique_ptr<PreferenceStore> store);
 };
+
+// The name of the database file in the data dir.
+inline constexpr const char* kPreferenceFileName = "prefs.sqlite3";
 
 }  // namespace eng

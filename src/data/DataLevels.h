@@ -1,0 +1,40 @@
+#pragma once
+// The level catalogue: the twelve built-in levels with the player's progress on them (locks and
+// win counts), kept in the save store under "DataLevel". Records are shared: every lookup hands
+// out the catalogue's own record, so a raised WinTimes is the catalogue's change.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "data/LevelListRecord.h"
+#include "rules/DataLevel.h"
+
+class DataLevels : public Singleton<DataLevels> {
+  public:
+    using LevelList = std::vector<std::shared_ptr<DataLevel>>;
+
+    inline static const std::string keyData = "DataLevel";
+
+    // The twelve built-in levels in id order, as fresh records (locked, no wins yet).
+    static LevelList BuiltInLevels();
+
+    // The catalogue list itself.
+    const LevelList& GetLevelList() const { return levels; }
+    // The entry at position id - 1; the first entry for an id past the end or below 1.
+    std::shared_ptr<DataLevel> GetLevel(int id) const;
+    // Sets Lock of the first entry whose ID is `id` and saves the list; does nothing (and saves
+    // nothing) when no entry has that id.
+    void SetLevelLock(int id, bool islock);
+    // Stores the list now. The tally calls it after raising a level's WinTimes, so a win is
+    // never lost when the game ends before the next unlock.
+    void SaveProgress();
+
+  protected:
+    void OnCreate() override;
+
+  private:
+    void Save();
+
+    LevelList levels;
+};

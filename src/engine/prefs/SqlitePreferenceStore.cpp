@@ -1,0 +1,179 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include "engine/Log.h"
+
+namespace eng {
+
+namespace {
+
+// Frees a prepared statement however the function using it returns.
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+    ~Statement() { sqlite3_finalize(handle); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return handle != nullptr; }
+};
+
+bool BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text(statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
+    const std::filesystem::path& file, bool readOnly, std::string& error) {
+    sqlite3* db = nullptr;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // A file that only opens for reading (its permissions) is used read-only, not failed on.
+    readOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
+    std::unique_ptr<SqlitePreferenceStore> store(
+        new SqlitePreferenceStore(db, file.parent_path(), readOnly));
+    if (!store->Prepare(error) || !store->ReadAll(error)) return nullptr;
+    return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path dir, bool readOnly)
+    : db_(db), dir_(std::move(dir)), readOnly_(readOnly) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    sqlite3_close(db_);
+}
+
+bool SqlitePreferenceStore::Prepare(std::string& error) {
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    if (readOnly_) return true;
+    // The rollback journal keeps the database readable from a read-only dir; FULL syncs the
+    // journal and the database before a commit returns.
+    const bool ok = Execute("PRAGMA journal_mode=DELETE") && Execute("PRAGMA synchronous=FULL") &&
+                    Execute(
+                        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
+                        "value TEXT NOT NULL)");
+    if (!ok) error = DatabaseError();
+    return ok;
+}
+
+bool SqlitePreferenceStore::ReadAll(std::string& error) {
+    Statement hasTable(db_,
+                       "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='prefs'");
+    if (!hasTable || sqlite3_step(hasTable.handle) != SQLITE_ROW) {
+        error = DatabaseError();
+        return false;
+    }
+    // A read-only database that was never given the table simply holds nothing yet.
+    hasTable_ = sqlite3_column_int(hasTable.handle, 0) != 0;
+    if (!hasTable_) return true;
+
+    Statement select(db_, "SELECT key, value FROM prefs");
+    if (!select) {
+        error = DatabaseError();
+        return false;
+    }
+    int step;
+    while ((step = sqlite3_step(select.handle)) == SQLITE_ROW)
+        known_.insert_or_assign(ColumnText(select.handle, 0), ColumnText(select.handle, 1));
+    if (step != SQLITE_DONE) {
+        error = DatabaseError();
+        known_.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key) {
+    if (auto set = pending_.find(key); set != pending_.end()) return set->second;
+    std::string value;
+    bool found = false;
+    if (ReadOne(key, value, found)) {
+        if (found)
+            known_.insert_or_assign(std::string(key), value);
+        else
+            known_.erase(std::string(key));
+        return value;
+    }
+    log::Error("[PreferenceStore] Could not read \"", key, "\" from ", dir_.string(), "/",
+               kPreferenceFileName, ": ", DatabaseError(), "; using the value read earlier");
+    auto earlier = known_.find(key);
+    return earlier == known_.end() ? std::string() : earlier->second;
+}
+
+bool SqlitePreferenceStore::ReadOne(std::string_view key, std::string& value, bool& found) {
+    found = false;
+    if (!hasTable_) return true;
+    Statement select(db_, "SELECT value FROM prefs WHERE key = ?1");
+    if (!select || !BindText(select.handle, 1, key)) return false;
+    const int step = sqlite3_step(select.handle);
+    found = step == SQLITE_ROW;
+    if (found) value = ColumnText(select.handle, 0);
+    return step == SQLITE_ROW || step == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    pending_.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool SqlitePreferenceStore::Save() {
+    if (pending_.empty()) {
+        lastError_.clear();
+        return true;
+    }
+    if (readOnly_) {
+        lastError_ = "the data dir " + dir_.string() +
+                     " cannot be written, so changes are kept for this run only";
+        return false;
+    }
+    if (!WritePending()) return false;
+    for (auto& [key, value] : pending_)
+        known_.insert_or_assign(key, std::move(value));
+    pending_.clear();
+    lastError_.clear();
+    return true;
+}
+
+bool SqlitePreferenceStore::WritePending() {
+    // IMMEDIATE takes the write lock at once (waiting for it), so no other writer slips between
+    // our reads and our commit.
+    if (!Execute("BEGIN IMMEDIATE")) {
+        lastError_ = DatabaseError();
+        return false;
+    }
+    Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
+    bool ok = bool(upsert);
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        ok = BindText(upsert.handle, 1, it->first) && BindText(upsert.handle, 2, it->second) &&
+             sqlite3_step(upsert.handle) == SQLITE_DONE;
+        sqlite3_reset(upsert.handle);
+    }
+    if (ok) ok = Execute("COMMIT");
+    if (!ok) {
+        lastError_ = DatabaseError();
+        if (sqlite3_get_autocommit(db_) == 0) Execute("ROLLBACK");
+    }
+    return ok;
+}
+
+bool SqlitePreferenceStore::Execute(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string SqlitePreferenceStore::DatabaseError() const {
+    return sqlite3_errmsg(db_);
+}
+
+}  // namespace eng
