@@ -1,0 +1,11 @@
+#include "rules/players/DataPlayer.h"
+
+void DataPlayer::StartGame(const DataLevel&) {}
+
+void DataPlayer::Thinking() {}
+
+void DataPlayer::PlayMove(int) {}
+
+int DataPlayer::GetHitCell() {
+    return hitCell_;
+}
