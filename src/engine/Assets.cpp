@@ -1,0 +1,71 @@
+#include "engine/Assets.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace eng {
+namespace {
+namespace fs = std::filesystem;
+
+std::string& RootPath() {
+    static std::string root = ".";
+    return root;
+}
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Any font file named like one of `names` below `dir` (the first found, in directory order).
+std::string SearchTree(const fs::path& dir, const std::vector<std::string>& names) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return {};
+    for (const std::string& name : names) {
+        fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == name && IsFile(it->path())) return it->path().string();
+    }
+    return {};
+}
+}  // namespace
+
+void Assets::SetRoot(std::string root) {
+    RootPath() = root.empty() ? std::string(".") : std::move(root);
+}
+
+const std::string& Assets::Root() {
+    return RootPath();
+}
+
+std::string Assets::Resolve(const std::string& relative) {
+    if (relative.empty() || fs::path(relative).is_absolute()) return relative;
+    return (fs::path(RootPath()) / relative).string();
+}
+
+std::string Assets::FindFont(bool bold, std::string* error) {
+    const std::string face = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    const std::vector<std::string> names =
+        bold ? std::vector<std::string>{face, "LiberationSans-Bold.ttf", "FreeSansBold.ttf",
+                                        "NotoSans-Bold.ttf", "DejaVuSans.ttf"}
+             : std::vector<std::string>{face, "LiberationSans-Regular.ttf", "FreeSans.ttf",
+                                        "NotoSans-Regular.ttf"};
+    const std::array<fs::path, 2> direct = {fs::path(RootPath()) / "fonts" / face,
+                                            fs::path("/usr/share/fonts/truetype/dejavu") / face};
+    for (const fs::path& p : direct)
+        if (IsFile(p)) return p.string();
+    const std::array<fs::path, 4> trees = {fs::path(RootPath()) / "fonts", "/usr/share/fonts",
+                                           "/usr/local/share/fonts", "/usr/share/fonts/truetype"};
+    for (const fs::path& dir : trees)
+        if (std::string found = SearchTree(dir, names); !found.empty()) return found;
+    if (error)
+        *error = "no font found: looked for " + face + " (package fonts-dejavu-core) in " +
+                 (fs::path(RootPath()) / "fonts").string() +
+                 " and /usr/share/fonts/truetype/dejavu, then for other sans fonts under "
+                 "/usr/share/fonts and /usr/local/share/fonts";
+    return {};
+}
+
+}  // namespace eng

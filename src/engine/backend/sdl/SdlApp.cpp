@@ -1,0 +1,377 @@
+#include "engine/backend/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/backend/sdl/SceneSurface.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlPainter.h"
+
+namespace eng {
+namespace {
+
+std::atomic<bool> gQuitRequested{false};
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestStep = 0.1;  // a stalled frame must not jump animations far ahead
+constexpr int kSoundCheckMs = 100;
+
+// The steady clock when this program's code first ran: a fallback for the kernel's start time.
+const auto gLoadedAt = std::chrono::steady_clock::now();
+
+double Seconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// A GPU worth using: a hardware DRI or NVIDIA device node, and software GL not forced.
+bool HardwareGpuLikely() {
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        forced && *forced && *forced != '0')
+        return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (glRenderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// GL_RENDERER of the OpenGL context an SDL renderer made current, or empty.
+std::string CurrentGlRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return {};
+    const unsigned char* text = get(0x1F01 /* GL_RENDERER */);
+    return text ? reinterpret_cast<const char*>(text) : std::string{};
+}
+
+}  // namespace
+
+struct SdlApp::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::SdlPainter> painter;
+    sdl::SdlAudioDevice audio;
+    bool videoStarted = false;
+    bool minimised = false;
+    bool redraw = false;
+    bool firstFrameReported = false;
+
+    ~Impl() {
+        Platform::SetHooks({});
+        if (Audio::Device() == &audio) Audio::SetDevice(nullptr);
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool CreateRenderer(std::string* error) {
+        const char* wanted = std::getenv("KINROW_RENDERER");
+        const std::string choice = wanted ? wanted : "auto";
+        std::string why;
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+            renderer = SDL_CreateRenderer(window, -1, 0);
+            why = "as SDL_RENDER_DRIVER asks";
+        } else if (choice == "accelerated" || (choice == "auto" && HardwareGpuLikely())) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            why = "a GPU is present";
+            if (renderer && choice == "auto") {
+                // A GPU node may still end in a software rasteriser (a virtual machine's card):
+                // then SDL's own software renderer is faster and far lighter.
+                SDL_RendererInfo info{};
+                SDL_GetRendererInfo(renderer, &info);
+                const std::string gl = std::string(info.name).rfind("opengl", 0) == 0
+                                           ? CurrentGlRenderer()
+                                           : std::string{};
+                if (IsSoftwareRasteriser(gl)) {
+                    SDL_DestroyRenderer(renderer);
+                    renderer = nullptr;
+                    why = "the only GL is the software rasteriser " + gl;
+                }
+            }
+        } else {
+            why = choice == "software" ? "as KINROW_RENDERER asks" : "no hardware GPU was found";
+        }
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            if (error) *error = std::string("no renderer could be made: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        log::Info("Renderer: ", info.name, " (", why, ")");
+        painter = std::make_unique<sdl::SdlPainter>(renderer);
+        return true;
+    }
+
+    void OutputSize(int& w, int& h) const {
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
+    }
+
+    Vec2 PointsToPixels() const {
+        int pw = 1, ph = 1, ww = 1, wh = 1;
+        OutputSize(pw, ph);
+        SDL_GetWindowSize(window, &ww, &wh);
+        return {ww > 0 ? float(pw) / float(ww) : 1.0f, wh > 0 ? float(ph) / float(wh) : 1.0f};
+    }
+
+    void Draw(Scene& scene) {
+        if (!renderer) return;
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        sdl::DrawScene(scene, *painter, w, h);
+    }
+
+    void Present(Scene& scene) {
+        if (minimised) return;
+        Draw(scene);
+        SDL_RenderPresent(renderer);
+        redraw = false;
+        if (!firstFrameReported) {
+            firstFrameReported = true;
+            log::Info("First frame drawn after ", int(MillisecondsSinceProcessStart() + 0.5),
+                      " ms");
+        }
+    }
+
+    void SetMinimised(Scene& scene, bool value) {
+        if (minimised == value) return;
+        minimised = value;
+        scene.SetPaused(value);
+        if (!value) redraw = true;
+    }
+
+    void Handle(const SDL_Event& event, Scene& scene) {
+        switch (event.type) {
+            case SDL_QUIT:
+                gQuitRequested = true;
+                return;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                scene.SetPaused(true);
+                return;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (!minimised) scene.SetPaused(false);
+                return;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetMinimised(scene, true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        SetMinimised(scene, false);
+                        redraw = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        redraw = true;
+                        break;
+                    default:
+                        break;
+                }
+                return;
+            default: {
+                int w = 0, h = 0;
+                OutputSize(w, h);
+                const auto view = render::CanvasView::Fit(scene.CanvasSize(), w, h);
+                sdl::SdlInput::Translate(event, view, PointsToPixels(), scene.GetInput());
+            }
+        }
+    }
+};
+
+SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
+
+SdlApp::~SdlApp() = default;
+
+void SdlApp::RequestQuit() {
+    gQuitRequested = true;
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+bool SdlApp::Open(const WindowOptions& options, std::string* error) {
+    Impl& m = *impl_;
+    if (m.window) return true;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("the display could not be opened: ") + SDL_GetError();
+        return false;
+    }
+    m.videoStarted = true;
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 1280, 1024};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        height = std::clamp(int(float(usable.h) * 0.9f), 320, int(options.canvas.y));
+        width = int(float(height) * options.canvas.x / options.canvas.y + 0.5f);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!m.window) {
+        if (error) *error = std::string("the window could not be opened: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m.window, 180, 320);
+    if (!m.CreateRenderer(error)) return false;
+
+    std::string soundError;
+    if (m.audio.Open(&soundError))
+        Audio::SetDevice(&m.audio);
+    else
+        log::Warning("Sound is off: ", soundError);
+
+    SDL_Window* window = m.window;
+    Platform::SetHooks({[window] { SDL_MinimizeWindow(window); },
+                        [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }});
+    gQuitRequested = false;
+    return true;
+}
+
+int SdlApp::Run(Scene& scene) {
+    Impl& m = *impl_;
+    if (!m.window) return 1;
+    using Clock = std::chrono::steady_clock;
+    double lastStep = -1.0, nextFrameAt = 0.0;
+    bool firstStep = true;
+    while (!gQuitRequested) {
+        const double now = Seconds(Clock::now());
+        int timeoutMs = -1;
+        if (firstStep || scene.NeedsFrame())
+            timeoutMs = std::max(0, int((nextFrameAt - now) * 1000.0));
+        else if (m.redraw)
+            timeoutMs = 0;
+        else if (m.audio.NeedsAttention())
+            timeoutMs = kSoundCheckMs;
+        SDL_Event event;
+        const int got =
+            timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+        if (got) {
+            m.Handle(event, scene);
+            while (SDL_PollEvent(&event))
+                m.Handle(event, scene);
+        }
+        if (gQuitRequested) break;
+
+        const double t = Seconds(Clock::now());
+        if ((firstStep || scene.NeedsFrame()) && t + 0.0005 >= nextFrameAt) {
+            // After an idle spell the gap says nothing about animation time: one frame's worth.
+            double dt =
+                lastStep < 0.0 || t - lastStep > kLongestStep ? kFrameSeconds : t - lastStep;
+            dt = std::clamp(dt, 0.0, kLongestStep);
+            scene.Step(dt, [&] { m.Present(scene); });
+            lastStep = t;
+            nextFrameAt = t + kFrameSeconds;
+            firstStep = false;
+        } else if (m.redraw) {
+            m.Present(scene);
+        }
+    }
+    return 0;
+}
+
+void SdlApp::Draw(Scene& scene) {
+    impl_->Draw(scene);
+}
+
+bool SdlApp::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height,
+                        std::string* error) {
+    Impl& m = *impl_;
+    if (!m.renderer) {
+        if (error) *error = "no window is open";
+        return false;
+    }
+    m.OutputSize(width, height);
+    pixels.assign(std::size_t(width) * std::size_t(height), 0);
+    SDL_RenderFlush(m.renderer);
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                             width * 4) != 0) {
+        if (error) *error = std::string("the window's pixels could not be read: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+std::string SdlApp::RendererName() const {
+    if (!impl_->renderer) return {};
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl_->renderer, &info);
+    return info.name;
+}
+
+bool SdlApp::ParseWindowSize(std::string_view text, int& width, int& height, std::string* error) {
+    const std::size_t x = text.find_first_of("xX");
+    auto number = [](std::string_view s, int& out) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc{} && end == s.data() + s.size() && !s.empty();
+    };
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !number(text.substr(0, x), w) ||
+        !number(text.substr(x + 1), h) || w < 100 || h < 100 || w > 16384 || h > 16384) {
+        if (error)
+            *error = "window size '" + std::string(text) +
+                     "' is not WIDTHxHEIGHT with each from 100 to 16384 (e.g. 720x1280)";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+double SdlApp::MillisecondsSinceProcessStart() {
+    // The kernel's start time of this process (in clock ticks since boot) against the boot
+    // clock now; the start of our own code when that cannot be read.
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    timespec boot{};
+    if (close != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &boot) == 0) {
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        // Field 22 of the whole line is the 20th after the command name.
+        for (int i = 0; i < 20 && fields >> field; ++i) {
+        }
+        const long ticks = sysconf(_SC_CLK_TCK);
+        if (fields && ticks > 0) {
+            const double started = std::stod(field) / double(ticks);
+            const double elapsed = double(boot.tv_sec) + double(boot.tv_nsec) * 1e-9 - started;
+            if (elapsed >= 0.0 && elapsed < 3600.0) return elapsed * 1000.0;
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gLoadedAt)
+        .count();
+}
+
+}  // namespace eng

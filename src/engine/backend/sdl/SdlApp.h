@@ -1,0 +1,63 @@
+#pragma once
+// The game in a desktop window: opens the window, picks the renderer, plays sound through
+// SDL_mixer, turns mouse, touch and keys into the scene's input, pauses the scene while the
+// window is minimised or the application is in the background, and runs the frame loop.
+//
+// The loop never spins: while the scene needs no frame (no routine, tween, request or input)
+// and no sound is playing, it sleeps in SDL's event wait and draws nothing; a window that was
+// exposed or resized is drawn again without running a frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace eng {
+
+class Scene;
+
+struct WindowOptions {
+    int width = 0;  // 0: fit the canvas to most of the screen's height
+    int height = 0;
+    bool fullscreen = false;
+    std::string title = "Kinrow";
+    Vec2 canvas{720.0f, 1280.0f};  // for the default window shape
+};
+
+class SdlApp {
+  public:
+    SdlApp();
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Opens the window, its renderer and the sound output (sound is optional: without a device
+    // the game is silent). Installs the platform hooks. False with `error` set when no window
+    // could be opened.
+    bool Open(const WindowOptions& options, std::string* error);
+    // Runs `scene` until the window is closed or RequestQuit is called; returns the exit code 0.
+    int Run(Scene& scene);
+    // Makes Run return after the current frame; safe from any thread.
+    static void RequestQuit();
+
+    // Draws the scene's current state into the window now.
+    void Draw(Scene& scene);
+    // The pixels of the window's drawing as 0xAARRGGBB, row by row; for tests and checks.
+    bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height,
+                    std::string* error);
+    // "software", "opengl", ... as SDL names the renderer in use.
+    std::string RendererName() const;
+
+    // Parses "WxH" (each 100 to 16384). False with `error` set otherwise.
+    static bool ParseWindowSize(std::string_view text, int& width, int& height, std::string* error);
+    // Milliseconds since the operating system started this process.
+    static double MillisecondsSinceProcessStart();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#include "engine/backend/sdl/SdlInput.h"
+
+namespace eng::sdl {
+
+bool SdlInput::Translate(const SDL_Event& event, const render::CanvasView& view,
+                         Vec2 pointsToPixels, Input& input) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events too; their mouse copies would press twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return false;
+            const Vec2 pixel{float(event.button.x) * pointsToPixels.x,
+                             float(event.button.y) * pointsToPixels.y};
+            input.PushPointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::down
+                                                                 : PointerEvent::Type::up,
+                               view.ToCanvas(pixel), 0});
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            const Vec2 pixel{event.tfinger.x * float(view.pixelWidth),
+                             event.tfinger.y * float(view.pixelHeight)};
+            const int id = 1 + int(event.tfinger.fingerId & 0x3fffffff);
+            input.PushPointer(
+                {event.type == SDL_FINGERDOWN ? PointerEvent::Type::down : PointerEvent::Type::up,
+                 view.ToCanvas(pixel), id});
+            return true;
+        }
+        case SDL_KEYDOWN:
+            return Key(event.key, input);
+        default:
+            return false;
+    }
+}
+
+bool SdlInput::Key(const SDL_KeyboardEvent& key, Input& input) {
+    const bool repeat = key.repeat != 0;
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (repeat) return false;  // holding back must not close screen after screen
+            input.PushKey(eng::Key::back);
+            return true;
+        case SDLK_TAB:
+            input.PushKey((key.keysym.mod & KMOD_SHIFT) ? eng::Key::shiftTab : eng::Key::tab);
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (repeat) return false;
+            input.PushKey(eng::Key::enter);
+            return true;
+        case SDLK_SPACE:
+            if (repeat) return false;
+            input.PushKey(eng::Key::space);
+            return true;
+        case SDLK_UP:
+            input.PushKey(eng::Key::up);
+            return true;
+        case SDLK_DOWN:
+            input.PushKey(eng::Key::down);
+            return true;
+        case SDLK_LEFT:
+            input.PushKey(eng::Key::left);
+            return true;
+        case SDLK_RIGHT:
+            input.PushKey(eng::Key::right);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace eng::sdl
