@@ -149,7 +149,7 @@ Node& Dropdown::BuildItem(Node& panel, std::size_t index, float height, const Te
     item.sizeDelta = {panel.sizeDelta.x, height};
     auto& background = item.AddComponent<Image>();
     background.color = int(index) == value_ ? kChosenBackground : kItemBackground;
-    background.cornerRadius = 8.0f;
+    background.cornerRadius = 0.0f;  // items touch: square edges leave no seams
     auto& button = item.AddComponent<Button>();
     Ref<Dropdown> self(this);
     const int value = int(index);

@@ -197,6 +197,8 @@ void SdlPainter::Shape(const CanvasView& view, const DrawCommand& cmd) {
             indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
         }
     }
+    // Untextured geometry blends by the renderer's draw mode, which the clear left at none.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
 }

@@ -1,0 +1,274 @@
+// The SDL backend without a display: screenshots through the software renderer, the window path
+// under SDL's dummy video driver, and how SDL events become the scene's input.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/backend/sdl/SceneSurface.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Visuals.h"
+#include "support/TestScene.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class SdlBackendTest : public SceneTest {
+  protected:
+    SdlBackendTest() {
+        dir = fs::temp_directory_path() / ("kinrow-sdl-test-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "art");
+        eng::Assets::SetRoot(dir.string());
+    }
+    ~SdlBackendTest() override {
+        eng::Assets::SetRoot(".");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A small menu-like scene: a panel with a rounded button, its caption, an SVG piece, a
+    // rotated bar and a focused control.
+    void BuildScene() {
+        {
+            std::FILE* f = std::fopen((dir / "art" / "o.svg").c_str(), "w");
+            std::fputs(
+                "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                "<circle cx='5' cy='5' r='4' fill='none' stroke='#2060c0' stroke-width='1.5'/>"
+                "</svg>",
+                f);
+            std::fclose(f);
+        }
+        eng::EventSystem& events = eng::EventSystem::Install(scene);
+        eng::Node& panel = scene.CreateNode("UIMenu");
+        panel.Stretch();
+        eng::Node& play = panel.CreateChild("OnePlayer");
+        play.sizeDelta = {400, 120};
+        play.anchoredPosition = {0, 200};
+        auto& face = play.AddComponent<eng::Image>();
+        face.color = {70, 110, 170, 255};
+        face.cornerRadius = 24;
+        auto& button = play.AddComponent<eng::Button>();
+        eng::Node& caption = play.CreateChild("Label");
+        caption.Stretch();
+        auto& text = caption.AddComponent<eng::Text>();
+        text.text = "One player";
+        text.color = {255, 255, 255, 255};
+        eng::Node& piece = panel.CreateChild("Piece");
+        piece.sizeDelta = {200, 200};
+        piece.anchoredPosition = {0, -200};
+        piece.AddComponent<eng::Image>().sprite = "art/o.svg";
+        eng::Node& bar = panel.CreateChild("Bar");
+        bar.sizeDelta = {300, 16};
+        bar.anchoredPosition = {0, -450};
+        bar.rotation = 30;
+        bar.AddComponent<eng::Image>().color = {200, 60, 60, 255};
+        events.SetFocus(&button, true);
+    }
+
+    static std::uint32_t Pixel(const SDL_Surface* s, int x, int y) {
+        return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SdlBackendTest, ScreenshotIsNotBlankAndShowsTheScene) {
+    BuildScene();
+    std::string error;
+    SDL_Surface* shot = eng::sdl::RenderSceneToSurface(scene, 360, 640, &error);
+    ASSERT_NE(shot, nullptr) << error;
+    std::size_t distinct = 0;
+    std::vector<std::uint32_t> seen;
+    for (int y = 0; y < shot->h; y += 4)
+        for (int x = 0; x < shot->w; x += 4) {
+            const std::uint32_t p = Pixel(shot, x, y);
+            if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p), ++distinct;
+        }
+    EXPECT_GT(distinct, 10u);  // background, button, text edges, art, bar, ring
+    // The button's face at its centre-left (text is in the middle), the background far off.
+    const auto bg = eng::sdl::SdlPainter::kBackground;
+    EXPECT_EQ(Pixel(shot, 5, 5), 0xff000000u | (bg.r << 16) | (bg.g << 8) | bg.b);
+    EXPECT_EQ(Pixel(shot, 105, 220), 0xff466eaau);
+    SDL_FreeSurface(shot);
+
+    const std::string png = (dir / "menu.png").string();
+    ASSERT_TRUE(eng::SaveScreenshot(scene, png, &error)) << error;
+    EXPECT_GT(fs::file_size(png), 1000u);
+}
+
+TEST_F(SdlBackendTest, ScreenshotLetterboxesAWindowOfAnotherShape) {
+    BuildScene();
+    std::string error;
+    SDL_Surface* shot = eng::sdl::RenderSceneToSurface(scene, 640, 640, &error);
+    ASSERT_NE(shot, nullptr) << error;
+    const auto bars = eng::sdl::SdlPainter::kLetterbox;
+    const std::uint32_t bar = 0xff000000u | (bars.r << 16) | (bars.g << 8) | bars.b;
+    EXPECT_EQ(Pixel(shot, 10, 320), bar);
+    EXPECT_EQ(Pixel(shot, 630, 320), bar);
+    EXPECT_NE(Pixel(shot, 320, 10), bar);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(SdlBackendTest, ScreenshotRefusesBadRequestsWithAReason) {
+    std::string error;
+    EXPECT_FALSE(eng::SaveScreenshot(scene, (dir / "no" / "such" / "x.png").string(), &error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_FALSE(eng::SaveScreenshot(scene, (dir / "x.png").string(), 0, 10, &error));
+    EXPECT_FALSE(eng::SaveScreenshot(scene, "", &error));
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+TEST_F(SdlBackendTest, WindowDrawsExactlyWhatTheScreenshotDraws) {
+    BuildScene();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("KINROW_RENDERER", "software", 1);
+    std::vector<std::uint32_t> window;
+    int w = 0, h = 0;
+    {
+        eng::SdlApp app;
+        eng::WindowOptions options;
+        options.width = 360;
+        options.height = 640;
+        std::string error;
+        ASSERT_TRUE(app.Open(options, &error)) << error;
+        EXPECT_EQ(app.RendererName(), "software");
+        app.Draw(scene);
+        ASSERT_TRUE(app.ReadPixels(window, w, h, &error)) << error;
+    }
+    unsetenv("KINROW_RENDERER");
+    ASSERT_EQ(w, 360);
+    ASSERT_EQ(h, 640);
+    std::string error;
+    SDL_Surface* shot = eng::sdl::RenderSceneToSurface(scene, w, h, &error);
+    ASSERT_NE(shot, nullptr) << error;
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((Pixel(shot, x, y) & 0xffffff) != (window[std::size_t(y * w + x)] & 0xffffff))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(shot);
+    SDL_Quit();
+}
+
+TEST(SdlInputTest, MouseAndTouchArriveInCanvasUnits) {
+    // A 1280 x 1024 window: the canvas is 576 x 1024 pixels at x 352 .. 928.
+    const auto view = eng::render::CanvasView::Fit({720, 1280}, 1280, 1024);
+    eng::Input input;
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 352 + 288;  // the canvas's middle column
+    down.button.y = 1024;       // its bottom edge
+    EXPECT_TRUE(eng::sdl::SdlInput::Translate(down, view, {1, 1}, input));
+    SDL_Event copy = down;
+    copy.button.which = SDL_TOUCH_MOUSEID;  // a touch's mouse copy is dropped
+    EXPECT_FALSE(eng::sdl::SdlInput::Translate(copy, view, {1, 1}, input));
+    SDL_Event right = down;
+    right.button.button = SDL_BUTTON_RIGHT;
+    EXPECT_FALSE(eng::sdl::SdlInput::Translate(right, view, {1, 1}, input));
+    SDL_Event finger{};
+    finger.type = SDL_FINGERUP;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.0f;
+    finger.tfinger.fingerId = 7;
+    EXPECT_TRUE(eng::sdl::SdlInput::Translate(finger, view, {1, 1}, input));
+
+    input.BeginFrame();
+    const auto& events = input.PointerThisFrame();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, eng::PointerEvent::Type::down);
+    EXPECT_NEAR(events[0].position.x, 360, 1e-3);
+    EXPECT_NEAR(events[0].position.y, 0, 1e-3);
+    EXPECT_EQ(events[1].type, eng::PointerEvent::Type::up);
+    EXPECT_NEAR(events[1].position.x, 360, 1e-3);
+    EXPECT_NEAR(events[1].position.y, 1280, 1e-3);
+    EXPECT_NE(events[1].pointerId, events[0].pointerId);
+}
+
+TEST(SdlInputTest, KeysBecomeTheGamesKeys) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        Uint8 repeat;
+        bool taken;
+        eng::Key key;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, 0, 0, true, eng::Key::back},
+        {SDLK_AC_BACK, 0, 0, true, eng::Key::back},
+        {SDLK_ESCAPE, 0, 1, false, eng::Key::back},  // held: once only
+        {SDLK_TAB, 0, 0, true, eng::Key::tab},
+        {SDLK_TAB, KMOD_LSHIFT, 0, true, eng::Key::shiftTab},
+        {SDLK_TAB, 0, 1, true, eng::Key::tab},  // held Tab walks on
+        {SDLK_RETURN, 0, 0, true, eng::Key::enter},
+        {SDLK_KP_ENTER, 0, 0, true, eng::Key::enter},
+        {SDLK_SPACE, 0, 0, true, eng::Key::space},
+        {SDLK_UP, 0, 0, true, eng::Key::up},
+        {SDLK_DOWN, 0, 0, true, eng::Key::down},
+        {SDLK_LEFT, 0, 0, true, eng::Key::left},
+        {SDLK_RIGHT, 0, 1, true, eng::Key::right},
+        {SDLK_a, 0, 0, false, eng::Key::back},
+    };
+    const auto view = eng::render::CanvasView::Fit({720, 1280}, 720, 1280);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        eng::Input input;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sym;
+        e.key.keysym.mod = c.mod;
+        e.key.repeat = c.repeat;
+        EXPECT_EQ(eng::sdl::SdlInput::Translate(e, view, {1, 1}, input), c.taken);
+        input.BeginFrame();
+        if (c.taken)
+            EXPECT_TRUE(input.KeyDown(c.key));
+        else
+            EXPECT_TRUE(input.KeysThisFrame().empty());
+    }
+}
+
+TEST(SdlAppTest, WindowSizeIsParsedOrRefusedWithAReason) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"720x1280", true, 720, 1280}, {"1024X768", true, 1024, 768}, {"720", false, 0, 0},
+        {"x1280", false, 0, 0},        {"720x", false, 0, 0},         {"99x500", false, 0, 0},
+        {"720x1280x3", false, 0, 0},   {"-720x1280", false, 0, 0},    {"20000x100", false, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int w = 1, h = 1;
+        std::string error;
+        EXPECT_EQ(eng::SdlApp::ParseWindowSize(c.text, w, h, &error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        } else {
+            EXPECT_EQ(w, 1);
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(SdlAppTest, ProcessStartTimeIsPlausible) {
+    const double ms = eng::SdlApp::MillisecondsSinceProcessStart();
+    EXPECT_GE(ms, 0.0);
+    EXPECT_LT(ms, 3600.0 * 1000.0);
+}
+
+}  // namespace
