@@ -1,0 +1,234 @@
+#include "app/SimCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/GameContrl.h"
+#include "app/SimMatch.h"
+#include "app/SimOptions.h"
+#include "data/DataLevels.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "rules/DataBoard.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct OptionError {
+    std::string message;
+};
+
+const std::map<std::string, Define::LevelGrade> kGrades = {{"easy", Define::LevelGrade::easy},
+                                                           {"medium", Define::LevelGrade::medium},
+                                                           {"hard", Define::LevelGrade::hard}};
+const std::map<std::string, SimOpponent> kOpponents = {{"random", SimOpponent::random},
+                                                       {"greedy", SimOpponent::greedy},
+                                                       {"computer", SimOpponent::computer}};
+const std::map<std::string, SimOpens> kOpeners = {
+    {"o", SimOpens::o}, {"x", SimOpens::x}, {"alternate", SimOpens::alternate}};
+
+// The level the options name: a copy of a built-in level's record, or a custom one.
+std::shared_ptr<DataLevel> LevelFor(const SimOptions& options) {
+    if (!options.levelId)
+        return std::make_shared<DataLevel>(options.size, options.line, options.grade);
+    const int id = *options.levelId;
+    const DataLevels::LevelList builtIn = DataLevels::BuiltInLevels();
+    if (id < 1 || id > int(builtIn.size()))
+        throw OptionError{"unknown level " + std::to_string(id) +
+                          " (the built-in levels are 1 to " + std::to_string(builtIn.size()) + ")"};
+    return std::make_shared<DataLevel>(*builtIn[std::size_t(id - 1)]);
+}
+
+void CheckBoard(const SimOptions& options) {
+    if (options.levelId) return;
+    if (options.size == 0) throw OptionError{"give --level ID, or --size N and --line K"};
+    if (options.size < 3)
+        throw OptionError{"--size " + std::to_string(options.size) + " is below 3"};
+    if (options.size > DataBoard::kMaxRowNum)
+        throw OptionError{"--size " + std::to_string(options.size) + " is above " +
+                          std::to_string(DataBoard::kMaxRowNum)};
+    if (options.line < 1)
+        throw OptionError{"--line " + std::to_string(options.line) + " is below 1"};
+    if (options.line > options.size)
+        throw OptionError{"--line " + std::to_string(options.line) +
+                          " is longer than the board side " + std::to_string(options.size)};
+}
+
+// Parses the command line into `options`; returns an exit code when the run should stop here.
+std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostream& out,
+                         std::ostream& err) {
+    CLI::App app{
+        "Plays rounds of the computer (X) against O with no screen and no saved progress, and "
+        "prints a JSON summary (decision times are X's analysis plus choice, in microseconds).",
+        "kinrow sim"};
+    std::string logLevel = "off";
+    std::optional<std::uint64_t> seed;
+    auto* level = app.add_option("--level", options.levelId, "a built-in level's ID (1 to 12)");
+    auto* size = app.add_option("--size", options.size, "board side, 3 or more");
+    auto* line = app.add_option("--line", options.line, "pieces in a row that win");
+    auto* grade = app.add_option("--grade", options.grade, "easy, medium (default) or hard")
+                      ->transform(CLI::CheckedTransformer(kGrades, CLI::ignore_case));
+    level->excludes(size)->excludes(line)->excludes(grade);
+    size->needs(line);
+    line->needs(size);
+    grade->needs(size);
+    app.add_option("--games", options.games, "rounds to play (default 100)")
+        ->check(CLI::Range(1, 100000000));
+    app.add_option("--o", options.o, "O's player: random (default), greedy or computer")
+        ->transform(CLI::CheckedTransformer(kOpponents, CLI::ignore_case));
+    app.add_option("--opens", options.opens, "who opens: o, x or alternate (default)")
+        ->transform(CLI::CheckedTransformer(kOpeners, CLI::ignore_case));
+    app.add_option("--seed", seed, "seed of the random source (default: a fresh one, printed)");
+    app.add_option("--trace", options.trace, "write one JSON line per round to FILE");
+    app.add_option("--log-level", logLevel, "info, warn, error or off (default)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "kinrow sim: " << e.what() << "\nRun with --help for more information.\n";
+        return 2;
+    }
+    try {
+        if (!eng::log::ParseLevel(logLevel, options.logLevel))
+            throw OptionError{"--log-level " + logLevel + " is not one of info, warn, error, off"};
+        CheckBoard(options);
+    } catch (const OptionError& e) {
+        err << "kinrow sim: " << e.message << "\n";
+        return 2;
+    }
+    options.seed = seed ? *seed : std::random_device{}();
+    return std::nullopt;
+}
+
+Json TraceLine(const DataLevel& level, const SimMatch::Round& round) {
+    Json moves = Json::array();
+    for (const SimMatch::Move& move : round.moves)
+        moves.push_back({Name(move.side), move.cell});
+    return Json{{"size", level.RowNum},
+                {"line", level.LinkNum},
+                {"moves", std::move(moves)},
+                {"winSide", Name(round.winSide)},
+                {"winList", round.winList}};
+}
+
+Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimMatch& match) {
+    const SimMatch::Summary& s = match.summary();
+    std::vector<double> decisions = s.decisionMicros;
+    std::sort(decisions.begin(), decisions.end());
+    return Json{{"games", s.games},
+                {"o_wins", s.oWins},
+                {"x_wins", s.xWins},
+                {"draws", s.draws},
+                {"mean_moves", s.games ? double(s.moves) / double(s.games) : 0.0},
+                {"decisions", decisions.size()},
+                {"decision_us_p50", SimMatch::Percentile(decisions, 0.50)},
+                {"decision_us_p99", SimMatch::Percentile(decisions, 0.99)},
+                {"level", level.ID},
+                {"size", level.RowNum},
+                {"line", level.LinkNum},
+                {"grade", Name(level.Grade())},
+                {"o", Name(options.o)},
+                {"opens", Name(options.opens)},
+                {"seed", options.seed}};
+}
+
+Define::Pieces OpenerOf(SimOpens opens, int round) {
+    if (opens == SimOpens::o) return Define::Pieces::O;
+    if (opens == SimOpens::x) return Define::Pieces::X;
+    return round % 2 == 0 ? Define::Pieces::O : Define::Pieces::X;
+}
+
+}  // namespace
+
+const char* Name(SimOpponent value) {
+    switch (value) {
+        case SimOpponent::random:
+            return "random";
+        case SimOpponent::greedy:
+            return "greedy";
+        case SimOpponent::computer:
+            return "computer";
+    }
+    return "";
+}
+
+const char* Name(SimOpens value) {
+    switch (value) {
+        case SimOpens::o:
+            return "o";
+        case SimOpens::x:
+            return "x";
+        case SimOpens::alternate:
+            return "alternate";
+    }
+    return "";
+}
+
+int RunSimCommand(int argc, char** argv) {
+    return RunSimCommand(argc, argv, std::cout, std::cerr);
+}
+
+int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    SimOptions options;
+    if (std::optional<int> code = Parse(argc, argv, options, out, err)) return *code;
+
+    // Nothing the rounds do may reach the player's saved progress.
+    eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory());
+    std::shared_ptr<DataLevel> level;
+    try {
+        level = LevelFor(options);
+    } catch (const OptionError& e) {
+        err << "kinrow sim: " << e.message << "\n";
+        return 2;
+    }
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+        trace.open(options.trace, std::ios::out | std::ios::trunc);
+        if (!trace) {
+            err << "kinrow sim: cannot write the trace file " << options.trace << ": "
+                << std::strerror(errno) << "\n";
+            return 2;
+        }
+    }
+    eng::log::ConfigureConsoleOnly(options.logLevel);
+    eng::random::Seed(options.seed);
+
+    eng::Scene scene;
+    GameContrl& ctrl = scene.CreateNode("GameContrl").AddComponent<GameContrl>();
+    ctrl.StartFightGame(level);
+    SimMatch match(*level, options.o);
+    for (int round = 0; round < options.games; ++round) {
+        const SimMatch::Round played = match.PlayRound(OpenerOf(options.opens, round));
+        if (!played.finished) {
+            err << "kinrow sim: round " << round + 1 << " stopped: a player found no legal move\n";
+            return 1;
+        }
+        if (trace.is_open()) trace << TraceLine(*level, played).dump() << '\n';
+    }
+    eng::log::Flush();
+    if (trace.is_open()) {
+        trace.flush();
+        if (!trace) {
+            err << "kinrow sim: writing the trace file " << options.trace << " failed\n";
+            return 1;
+        }
+    }
+    out << SummaryJson(options, *level, match).dump() << std::endl;
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "app/SimMatch.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "rules/DataBoard.h"
+
+namespace {
+
+SimBaselinePlayer::Kind BaselineKind(SimOpponent o) {
+    return o == SimOpponent::greedy ? SimBaselinePlayer::Kind::greedy
+                                    : SimBaselinePlayer::Kind::random;
+}
+
+}  // namespace
+
+SimMatch::SimMatch(const DataLevel& level, SimOpponent o)
+    : level(level), o(o), baseline(BaselineKind(o), Define::Pieces::O) {}
+
+SimMatch::Round SimMatch::PlayRound(Define::Pieces opener) {
+    Round round;
+    DataBoard* board = DataBoard::Instance();
+    if (!board) return round;
+    board->StartGame();
+    computerX.StartGame(level, Define::Pieces::X);
+    if (o == SimOpponent::computer) computerO.StartGame(level, Define::Pieces::O);
+
+    Define::Pieces side = opener;
+    while (!board->isEnd()) {
+        const int cell = ChooseFor(side);
+        const int stepsBefore = board->stepNum();
+        if (cell >= 0) board->PlayStep(side, cell);
+        if (board->stepNum() == stepsBefore) {
+            eng::log::Flush();
+            return round;  // no legal move although the round is not over
+        }
+        if (side == Define::Pieces::X)
+            computerX.AIPlayMove(cell);
+        else if (o == SimOpponent::computer)
+            computerO.AIPlayMove(cell);
+        round.moves.push_back({side, cell});
+        eng::log::Flush();
+        side = side == Define::Pieces::O ? Define::Pieces::X : Define::Pieces::O;
+    }
+    round.winSide = board->winSide();
+    round.winList = board->winList();
+    round.finished = true;
+    Tally(round);
+    return round;
+}
+
+int SimMatch::ChooseFor(Define::Pieces side) {
+    if (side == Define::Pieces::X) return TimedComputerX();
+    if (o == SimOpponent::computer) {
+        computerO.ThinkingLastStep();
+        return computerO.GetAIStep();
+    }
+    return baseline.ChooseCell(*DataBoard::Instance(), level.LinkNum);
+}
+
+int SimMatch::TimedComputerX() {
+    const auto start = std::chrono::steady_clock::now();
+    computerX.ThinkingLastStep();
+    const int cell = computerX.GetAIStep();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    summary_.decisionMicros.push_back(std::chrono::duration<double, std::micro>(elapsed).count());
+    return cell;
+}
+
+void SimMatch::Tally(const Round& round) {
+    summary_.games += 1;
+    summary_.moves += std::int64_t(round.moves.size());
+    if (round.winSide == Define::Pieces::O)
+        summary_.oWins += 1;
+    else if (round.winSide == Define::Pieces::X)
+        summary_.xWins += 1;
+    else
+        summary_.draws += 1;
+}
+
+double SimMatch::Percentile(const std::vector<double>& sorted, double fraction) {
+    if (sorted.empty()) return 0.0;
+    const double rank = std::ceil(fraction * double(sorted.size()));
+    const std::size_t index = rank < 1.0 ? 0 : std::size_t(rank) - 1;
+    return sorted[std::min(index, sorted.size() - 1)];
+}
