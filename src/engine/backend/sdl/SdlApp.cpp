@@ -114,7 +114,13 @@ struct SdlApp::Impl {
         } else {
             why = choice == "software" ? "as KINROW_RENDERER asks" : "no hardware GPU was found";
         }
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            // SDL would otherwise back the software renderer's window surface with a GL
+            // texture, loading the whole GL stack (about 90 MB with a software rasteriser) for
+            // nothing: X11 shows a plain framebuffer just as fast.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
         if (!renderer) {
             if (error) *error = std::string("no renderer could be made: ") + SDL_GetError();
             return false;
