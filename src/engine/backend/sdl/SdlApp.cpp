@@ -96,7 +96,7 @@ struct SdlApp::Impl {
             why = "as SDL_RENDER_DRIVER asks";
         } else if (choice == "accelerated" || (choice == "auto" && HardwareGpuLikely())) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-            why = "a GPU is present";
+            why = choice == "accelerated" ? "as KINROW_RENDERER asks" : "a GPU is present";
             if (renderer && choice == "auto") {
                 // A GPU node may still end in a software rasteriser (a virtual machine's card):
                 // then SDL's own software renderer is faster and far lighter.
