@@ -1,36 +1,104 @@
 #include "app/GameContrl.h"
 
+#include "data/DataLevels.h"
+#include "data/DataSetting.h"
+#include "engine/Audio.h"
 #include "engine/Log.h"
+#include "platform/AdSdk.h"
+#include "ui/dialogs/UILevel.h"
+#include "ui/dialogs/UIMenu.h"
+#include "ui/dialogs/UITipGameScore.h"
+#include "ui/dialogs/UITipOnePlayer.h"
+#include "ui/dialogs/UITipOptions.h"
+#include "ui/dialogs/UITipRate.h"
+#include "ui/dialogs/UITipTowPlayer.h"
+#include "ui/game/UIGame.h"
+
+GameContrl::GameContrl(const SceneRefs& refs)
+    : mAudioMusic(refs.music),
+      mAudioSound(refs.sound),
+      uiMenu(refs.menu),
+      uiLevel(refs.level),
+      uiTipOnePlayer(refs.tipOnePlayer),
+      uiTipTowPlayer(refs.tipTowPlayer),
+      uiGame(refs.game),
+      uiTipGameScore(refs.tipGameScore),
+      uiTipOptions(refs.tipOptions),
+      uiTipRate(refs.tipRate) {}
 
 void GameContrl::OnCreate() {
     gGameCtrl = this;
+    AdSdk::Instance();
+    CloseEveryDialog();
 }
 
-void GameContrl::OnStart() {}
+void GameContrl::CloseEveryDialog() {
+    UIDialog* const dialogs[] = {uiMenu, uiLevel,        uiTipOnePlayer, uiTipTowPlayer,
+                                 uiGame, uiTipGameScore, uiTipOptions,   uiTipRate};
+    for (UIDialog* dialog : dialogs)
+        if (dialog) dialog->Close(false, false, nullptr);
+}
+
+void GameContrl::OnStart() {
+    if (AdSdk* sdk = AdSdk::Instance()) sdk->ShowBanner();
+    if (DataSetting* settings = DataSetting::Instance()) {
+        SetGameMusic(settings->GetGameMusic());
+        SetGameSound(settings->GetGameSound());
+    }
+    if (uiMenu) uiMenu->Show(true, nullptr, nullptr);
+}
 
 void GameContrl::OnDestroy() {
     // The run is over; nothing may reach a controller that no longer exists.
     if (gGameCtrl == this) gGameCtrl = nullptr;
 }
 
-void GameContrl::OnAppPause() {}
-void GameContrl::OnAppResume() {}
+void GameContrl::OnAppPause() {
+    if (AdSdk* sdk = AdSdk::Instance()) sdk->OnPause();
+}
+
+void GameContrl::OnAppResume() {
+    if (AdSdk* sdk = AdSdk::Instance()) sdk->OnResume();
+}
 
 void GameContrl::StartGame(std::shared_ptr<DataLevel> level) {
     presentLevel = std::move(level);
+    if (uiGame) uiGame->Show(true, uiLevel, nullptr);
 }
 
 void GameContrl::StartFightGame(std::shared_ptr<DataLevel> level) {
     presentLevel = std::move(level);
+    if (uiGame) uiGame->Show(true, uiMenu, nullptr);
 }
 
-void GameContrl::TryAgain() {}
+void GameContrl::TryAgain() {
+    if (uiGame) uiGame->TryAgain();
+}
 
 void GameContrl::StartNextGame() {
-    eng::log::Info("StartNextGame presentLevel.ID = ", presentLevel ? presentLevel->ID : 0);
+    // Only reached from the result dialog after a round, so a present level exists; a missing
+    // one is still skipped rather than read.
+    if (!presentLevel) return;
+    eng::log::Info("StartNextGame presentLevel.ID = ", presentLevel->ID);
+    if (DataLevels* levels = DataLevels::Instance())
+        presentLevel = levels->GetLevel(presentLevel->ID + 1);
+    if (uiGame) uiGame->StartNextGame();
 }
 
-void GameContrl::ShowGameResult(DataGameResult&) {}
-void GameContrl::ShowTipRate() {}
-void GameContrl::SetGameMusic(bool) {}
-void GameContrl::SetGameSound(bool) {}
+void GameContrl::ShowGameResult(DataGameResult& result) {
+    if (!uiTipGameScore) return;
+    uiTipGameScore->SetGameResult(result);
+    uiTipGameScore->Show(true, nullptr, nullptr);
+}
+
+void GameContrl::ShowTipRate() {
+    if (uiTipRate) uiTipRate->Show(true, nullptr, nullptr);
+}
+
+void GameContrl::SetGameMusic(bool isOn) {
+    if (mAudioMusic) mAudioMusic->SetEnabled(isOn);
+}
+
+void GameContrl::SetGameSound(bool isOn) {
+    if (mAudioSound) mAudioSound->SetEnabled(isOn);
+}

@@ -25,6 +25,25 @@ class DataGameResult;
 
 class GameContrl : public eng::Component {
   public:
+    // The ten scene references the controller works with; the scene that builds the screens
+    // hands them over when it attaches the controller, so they are in place for its creation.
+    struct SceneRefs {
+        eng::AudioSource* music = nullptr;
+        eng::AudioSource* sound = nullptr;
+        UIMenu* menu = nullptr;
+        UILevel* level = nullptr;
+        UITipOnePlayer* tipOnePlayer = nullptr;
+        UITipTowPlayer* tipTowPlayer = nullptr;
+        UIGame* game = nullptr;
+        UITipGameScore* tipGameScore = nullptr;
+        UITipOptions* tipOptions = nullptr;
+        UITipRate* tipRate = nullptr;
+    };
+
+    // A controller without screens or players (rules and player tests, the simulator).
+    GameContrl() = default;
+    explicit GameContrl(const SceneRefs& refs);
+
     // The one controller; set when it is created, before any component's first frame.
     inline static GameContrl* gGameCtrl = nullptr;
 
@@ -53,17 +72,25 @@ class GameContrl : public eng::Component {
     void StartNextGame();
     // Fills the result dialog and shows it over the game screen.
     void ShowGameResult(DataGameResult& result);
+    // Shows the rating prompt.
     void ShowTipRate();
+    // Turns the music player on or off.
     void SetGameMusic(bool isOn);
+    // Turns the sound-effects player on or off.
     void SetGameSound(bool isOn);
 
   protected:
+    // Becomes gGameCtrl, starts the service bridge and closes every screen at once.
     void OnCreate() override;
+    // Logs the online parameter, applies the saved sound switches and shows the menu.
     void OnStart() override;
     void OnDestroy() override;
+    // The application's pause and resume reach the analytics service, and nothing else.
     void OnAppPause() override;
     void OnAppResume() override;
 
   private:
+    void CloseEveryDialog();
+
     std::shared_ptr<DataLevel> presentLevel;
 };

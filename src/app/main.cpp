@@ -1,7 +1,20 @@
 // kinrow: the game in a window, headless under a script, or the `sim` command.
-#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-    std::puts("Kinrow is not yet playable: the screens are still being built.");
-    return 0;
+#include "app/GameApp.h"
+#include "app/SimCommand.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "sim") == 0) {
+        // The simulator sees "kinrow sim" as its program name, so its help and errors say so.
+        std::string name = "kinrow sim";
+        std::vector<char*> args{name.data()};
+        for (int i = 2; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        return RunSimCommand(int(args.size()) - 1, args.data());
+    }
+    return GameApp::Run(argc, argv);
 }

@@ -1,0 +1,127 @@
+#include "app/GameApp.h"
+
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/CommandLine.h"
+#include "app/DataDir.h"
+#include "app/GameScene.h"
+#include "app/InstanceLock.h"
+#include "app/ScriptRunner.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "platform/DesktopActivity.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetUpLog(const fs::path& dir, const std::string& consoleLevelName) {
+    eng::log::Level console = eng::log::Level::warn;
+    eng::log::ParseLevel(consoleLevelName, console);
+    std::string error;
+    if (!eng::log::Configure(dir, eng::log::Level::info, console, &error))
+        std::cerr << "kinrow: the log file cannot be written (" << error
+                  << "); the log goes to the console only\n";
+}
+
+// Installs the saved progress of `dir`; says so when it will not outlive the run.
+void OpenStore(const fs::path& dir) {
+    auto opened = eng::PreferenceStore::OpenInDataDir(dir);
+    if (opened.mode != eng::PreferenceStore::Mode::persistent) {
+        std::cerr << "kinrow: " << opened.message << "\n";
+        eng::log::Warning(opened.message);
+    }
+    eng::PreferenceStore::SetCurrent(std::move(opened.store));
+}
+
+void SeedRandom(const GameOptions& options) {
+    const std::uint64_t seed =
+        options.seed ? *options.seed
+                     : (std::uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+    eng::random::Seed(seed);
+    eng::log::Info("Random seed ", seed);
+}
+
+int RunHeadless(eng::Scene& scene, const std::string& script) {
+    ScriptRunner runner(scene, std::cout, std::cerr, script);
+    if (script == "-") return runner.Run(std::cin);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "kinrow: cannot read the script '" << script << "'\n";
+        return CommandLine::kBadUsage;
+    }
+    return runner.Run(in);
+}
+
+int RunWindow(eng::Scene& scene, const GameOptions& options) {
+    eng::SdlApp app;
+    eng::WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.fullscreen = options.fullscreen;
+    window.canvas = scene.CanvasSize();
+    std::string error;
+    if (!app.Open(window, &error)) {
+        std::cerr << "kinrow: cannot open the game window: " << error << "\n";
+        eng::log::Error("Cannot open the game window: ", error);
+        return GameApp::kCannotRun;
+    }
+    return app.Run(scene);
+}
+
+}  // namespace
+
+int GameApp::Run(int argc, char** argv) {
+    const CommandLine::Result parsed = CommandLine::Parse(argc, argv);
+    if (parsed.exitCode) {
+        (parsed.toStderr ? std::cerr : std::cout) << parsed.output << std::flush;
+        return *parsed.exitCode;
+    }
+    const GameOptions& options = parsed.options;
+
+    std::string error;
+    const fs::path dir = DataDir::Resolve(options.dataDir, &error);
+    if (dir.empty()) {
+        std::cerr << "kinrow: " << error << "\n";
+        return kCannotRun;
+    }
+    if (!DataDir::Ensure(dir, &error))
+        std::cerr << "kinrow: the data dir is unusable: " << error << "\n";
+
+    // Before anything of the dir is opened: a second game on it would overwrite the first one's
+    // progress and interleave its log.
+    InstanceLock lock;
+    std::string lockMessage;
+    const auto locked = lock.Acquire(dir, lockMessage);
+    if (locked == InstanceLock::Outcome::heldElsewhere) {
+        std::cerr << "kinrow: " << lockMessage << "\n";
+        return kCannotRun;
+    }
+
+    SetUpLog(dir, options.logLevel);
+    eng::log::Info("Kinrow ", KINROW_VERSION, " starting, data dir ", dir.string());
+    if (locked == InstanceLock::Outcome::failed) {
+        std::cerr << "kinrow: " << lockMessage << "; going on without the one-game guard\n";
+        eng::log::Warning(lockMessage, "; going on without the one-game guard");
+    }
+    OpenStore(dir);
+    SeedRandom(options);
+    DesktopActivity::Configure(dir);
+    eng::Assets::SetRoot(KINROW_ASSETS_DIR);
+
+    int code = 0;
+    {
+        eng::Scene scene;
+        GameScene::Build(scene);
+        code = options.headless ? RunHeadless(scene, options.script) : RunWindow(scene, options);
+    }
+    eng::log::Info("Kinrow ends with exit code ", code);
+    eng::log::Flush();
+    return code;
+}

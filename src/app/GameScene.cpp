@@ -1,0 +1,38 @@
+#include "app/GameScene.h"
+
+#include "app/GameContrl.h"
+#include "engine/Audio.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/widgets/EventSystem.h"
+#include "ui/templates/SceneViews.h"
+
+GameContrl& GameScene::Build(eng::Scene& scene) {
+    eng::EventSystem::Install(scene);
+    const SceneViews::Screens screens = SceneViews::BuildAll(scene);
+
+    // The screens exist before the controller, which closes them all when it is created.
+    eng::Node& root = scene.CreateNode("GameContrl");
+    // The clips are set after the sources are attached, so an enabled music source starts at
+    // its first frame, after the controller's start has applied the saved switches.
+    auto& music = root.CreateChild("Music").AddComponent<eng::AudioSource>();
+    music.clip = kMusicClip;
+    music.loop = true;
+    music.volume = 0.5f;
+    auto& sound = root.CreateChild("Sound").AddComponent<eng::AudioSource>();
+    sound.clip = kSoundClip;
+    sound.playOnActivate = false;
+
+    GameContrl::SceneRefs refs;
+    refs.music = &music;
+    refs.sound = &sound;
+    refs.menu = screens.menu;
+    refs.level = screens.level;
+    refs.tipOnePlayer = screens.tipOnePlayer;
+    refs.tipTowPlayer = screens.tipTowPlayer;
+    refs.game = screens.game;
+    refs.tipGameScore = screens.tipGameScore;
+    refs.tipOptions = screens.tipOptions;
+    refs.tipRate = screens.tipRate;
+    return root.AddComponent<GameContrl>(refs);
+}

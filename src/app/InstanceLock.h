@@ -1,0 +1,25 @@
+#pragma once
+// One game per data dir: an advisory lock on "kinrow.lock" in the dir, held while the game runs.
+// The operating system drops it when the process ends in any way, so a crash never leaves the
+// dir locked.
+#include <filesystem>
+#include <string>
+
+class InstanceLock {
+  public:
+    static constexpr const char* kFileName = "kinrow.lock";
+
+    InstanceLock() = default;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    enum class Outcome { acquired, heldElsewhere, failed };
+    // Takes the lock of `dir` without waiting. `message` tells why when it is not acquired.
+    Outcome Acquire(const std::filesystem::path& dir, std::string& message);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};

@@ -1,0 +1,109 @@
+#include "app/SceneReport.h"
+
+#include "app/GameContrl.h"
+#include "core/UIDialog.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/Dropdown.h"
+#include "engine/widgets/Visuals.h"
+#include "rules/DataBoard.h"
+#include "ui/game/UIGame.h"
+
+using Json = SceneReport::Json;
+
+std::vector<std::string> SceneReport::ActiveDialogs(const eng::Scene& scene) {
+    std::vector<std::string> names;
+    for (eng::Component* c : scene.AllComponents())
+        if (dynamic_cast<UIDialog*>(c) && c->GetNode().ActiveInHierarchy())
+            names.push_back(c->GetNode().Name());
+    return names;
+}
+
+Json SceneReport::State(eng::Scene& scene) {
+    Json state;
+    state["time"] = scene.Time();
+    state["frame"] = scene.FrameCount();
+    state["dialogs"] = ActiveDialogs(scene);
+    const GameContrl* ctrl = GameContrl::gGameCtrl;
+    if (ctrl && ctrl->uiGame && ctrl->uiGame->GetNode().ActiveInHierarchy())
+        state["game"] = GameState(scene);
+    return state;
+}
+
+namespace {
+char CellChar(Define::Pieces piece) {
+    switch (piece) {
+        case Define::Pieces::O:
+            return 'O';
+        case Define::Pieces::X:
+            return 'X';
+        default:
+            return '.';
+    }
+}
+}  // namespace
+
+Json SceneReport::GameState(eng::Scene& scene) {
+    const GameContrl& ctrl = *GameContrl::gGameCtrl;
+    const auto level = ctrl.GetPresentLevel();
+    const int rowNum = level ? level->RowNum : 0;
+    const int cellCount = rowNum > 0 ? rowNum * rowNum : 0;
+    // The board model only when the round runs on it; asking for it here must not create it.
+    std::string cells(std::size_t(cellCount), '.');
+    if (const DataBoard* board = scene.FindComponent<DataBoard>();
+        board && board->rowNum() == rowNum) {
+        const auto pieces = board->GetChessBoard();
+        for (std::size_t i = 0; i < cells.size() && i < pieces.size(); ++i)
+            cells[i] = CellChar(pieces[i]);
+    }
+    Json game;
+    game["state"] = UIGame::StateName(ctrl.uiGame->GetState());
+    game["level"] = level ? level->ID : 0;
+    game["rowNum"] = rowNum;
+    game["linkNum"] = level ? level->LinkNum : 0;
+    game["cells"] = cells;
+    game["score"] = ctrl.uiGame->mScoreTxt ? ctrl.uiGame->mScoreTxt->text : std::string{};
+    return game;
+}
+
+namespace {
+Json RectJson(const eng::Rect& r) {
+    return Json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+}
+
+void AddWidgets(const eng::Node& node, Json& out) {
+    if (const auto* text = node.GetComponent<eng::Text>()) out["text"] = text->text;
+    if (const auto* toggle = node.GetComponent<eng::Toggle>()) out["toggle"] = toggle->IsOn();
+    if (const auto* list = node.GetComponent<eng::Dropdown>()) {
+        Json options = Json::array();
+        for (const auto& option : list->Options())
+            options.push_back(option.text);
+        out["dropdown"] = Json{{"value", list->Value()}, {"options", options}};
+    }
+    if (const auto* control = node.GetComponent<eng::Control>())
+        out["interactable"] = control->IsInteractable();
+}
+}  // namespace
+
+Json SceneReport::Dump(const eng::Node& node) {
+    Json out;
+    out["name"] = node.Name();
+    out["active"] = node.ActiveInHierarchy();
+    out["rect"] = RectJson(node.WorldRect());
+    AddWidgets(node, out);
+    if (node.ChildCount() > 0) {
+        Json children = Json::array();
+        for (std::size_t i = 0; i < node.ChildCount(); ++i)
+            children.push_back(Dump(*node.Child(i)));
+        out["children"] = std::move(children);
+    }
+    return out;
+}
+
+Json SceneReport::DumpScene(const eng::Scene& scene) {
+    Json nodes = Json::array();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        nodes.push_back(Dump(*scene.Root(i)));
+    return Json{{"nodes", std::move(nodes)}};
+}

@@ -1,0 +1,3 @@
+#include "ui/dialogs/UITipGameScore.h"
+
+void UITipGameScore::SetGameResult(DataGameResult&) {}

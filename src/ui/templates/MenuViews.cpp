@@ -1,0 +1,51 @@
+#include "ui/templates/MenuViews.h"
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/widgets/Control.h"
+#include "ui/dialogs/UIMenu.h"
+#include "ui/dialogs/UITipOptions.h"
+#include "ui/templates/ViewKit.h"
+
+using eng::Node;
+using Palette = ViewKit::Palette;
+
+UIMenu& MenuViews::BuildMenu(eng::Scene& scene) {
+    Node& root = ViewKit::Screen(scene, "UIMenu");
+    ViewKit::Backdrop(root, Palette::background);
+    ViewKit::Label(root, "Title", "Kinrow", 112.0f, 230.0f, {640.0f, 140.0f}, Palette::ink, true);
+    ViewKit::Label(root, "Subtitle", "Three, four or five in a row", 36.0f, 330.0f, {640.0f, 60.0f},
+                   Palette::softInk);
+    ViewKit::Picture(root, "PieceO", "art/o.svg", 470.0f, {150.0f, 150.0f}, -95.0f);
+    ViewKit::Picture(root, "PieceX", "art/x.svg", 470.0f, {150.0f, 150.0f}, 95.0f);
+
+    auto& menu = root.AddComponent<UIMenu>();
+    menu.aniDialog = &ViewKit::DialogAnimation(root);
+    const eng::Vec2 size{520.0f, ViewKit::kControlHeight};
+    ViewKit::Button(root, "Levels", "Levels", 680.0f, size).AddListener([&menu] { menu.Levels(); });
+    ViewKit::Button(root, "OnePlayer", "One player", 810.0f, size).AddListener([&menu] {
+        menu.OnePlayer();
+    });
+    ViewKit::Button(root, "TowPlayers", "Two players", 940.0f, size).AddListener([&menu] {
+        menu.TowPlayers();
+    });
+    ViewKit::Button(root, "Options", "Options", 1070.0f, size, ViewKit::Style::secondary)
+        .AddListener([&menu] { menu.Options(); });
+    return menu;
+}
+
+UITipOptions& MenuViews::BuildOptions(eng::Scene& scene) {
+    Node& root = ViewKit::Screen(scene, "UITipOptions");
+    ViewKit::Backdrop(root, Palette::dim);
+    Node& card = ViewKit::Card(root, "Panel", {600.0f, 600.0f});
+    ViewKit::Label(card, "Title", "Options", 56.0f, 90.0f, {520.0f, 80.0f}, Palette::ink, true);
+
+    auto& options = root.AddComponent<UITipOptions>();
+    options.aniDialog = &ViewKit::DialogAnimation(root);
+    options.ToggleMusic = &ViewKit::Toggle(card, "Music", "Music", 220.0f, 520.0f);
+    options.ToggleSound = &ViewKit::Toggle(card, "Sound", "Sound", 350.0f, 520.0f);
+    ViewKit::Button(card, "Back", "Back", 500.0f, {520.0f, ViewKit::kControlHeight},
+                    ViewKit::Style::secondary)
+        .AddListener([&options] { options.OnClose(); });
+    return options;
+}

@@ -1,0 +1,123 @@
+#include "ui/templates/PrefabViews.h"
+
+#include "engine/Audio.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/Visuals.h"
+#include "ui/templates/ViewKit.h"
+
+using eng::Node;
+using Palette = ViewKit::Palette;
+
+namespace {
+// A node filling its parent, less `inset` on every side.
+Node& Inset(Node& parent, const char* name, float inset) {
+    Node& node = parent.CreateChild(name);
+    node.Stretch();
+    node.sizeDelta = {-2.0f * inset, -2.0f * inset};
+    return node;
+}
+
+Node& Piece(Node& cell, const char* name, const char* art) {
+    Node& piece = Inset(cell, name, 14.0f);
+    piece.AddComponent<eng::Image>().sprite = art;
+    piece.AddComponent<eng::AudioSource>().clip = "sounds/place.wav";
+    piece.SetActive(false);
+    return piece;
+}
+
+eng::Text& BarText(Node& bar, const char* name, const char* text, float left, float width,
+                   bool bold) {
+    Node& node = bar.CreateChild(name);
+    node.SetAnchors({0.0f, 0.5f});
+    node.pivot = {0.0f, 0.5f};
+    node.anchoredPosition = {left, 0.0f};
+    node.sizeDelta = {width, 60.0f};
+    auto& label = node.AddComponent<eng::Text>();
+    label.text = text;
+    label.fontSize = 36.0f;
+    label.bold = bold;
+    label.color = Palette::ink;
+    label.align = eng::Text::Align::left;
+    return label;
+}
+}  // namespace
+
+Node& PrefabViews::BuildCell(Node& parent) {
+    Node& cell = parent.CreateChild("UICell");
+    cell.sizeDelta = {100.0f, 100.0f};
+    Node& face = Inset(cell, "Face", 3.0f);
+    auto& image = face.AddComponent<eng::Image>();
+    image.color = Palette::secondary;
+    image.cornerRadius = 10.0f;
+    cell.AddComponent<eng::Button>();
+    Piece(cell, "Opieces", "art/o.svg");
+    Piece(cell, "Xpieces", "art/x.svg");
+    Node& score = cell.CreateChild("ScoreTxt");
+    score.SetAnchors({1.0f, 0.0f});
+    score.pivot = {1.0f, 0.0f};
+    score.anchoredPosition = {-6.0f, 4.0f};
+    score.sizeDelta = {60.0f, 24.0f};
+    auto& text = score.AddComponent<eng::Text>();
+    text.fontSize = 18.0f;
+    text.color = Palette::softInk;
+    text.align = eng::Text::Align::right;
+    return cell;
+}
+
+Node& PrefabViews::BuildLevelBar(Node& parent) {
+    Node& bar = parent.CreateChild("UILevelBar");
+    bar.sizeDelta = {640.0f, 80.0f};
+    auto& face = bar.AddComponent<eng::Image>();
+    face.color = Palette::panel;
+    face.cornerRadius = 18.0f;
+    bar.AddComponent<eng::Button>();
+    BarText(bar, "RowNum", "3 x 3", 28.0f, 170.0f, true);
+    BarText(bar, "Grade", "Easy", 210.0f, 200.0f, false);
+    BarText(bar, "WinTimes", "Wins 0", 420.0f, 150.0f, false);
+    Node& lock = bar.CreateChild("Lock");
+    lock.SetAnchors({1.0f, 0.5f});
+    lock.pivot = {1.0f, 0.5f};
+    lock.anchoredPosition = {-20.0f, 0.0f};
+    lock.sizeDelta = {48.0f, 48.0f};
+    lock.AddComponent<eng::Image>().sprite = "art/lock.svg";
+    return bar;
+}
+
+Node& PrefabViews::BuildLine(Node& parent, bool blue) {
+    Node& line = parent.CreateChild(blue ? "Line_blue" : "Line_red");
+    line.SetAnchors({0.0f, 1.0f});
+    line.pivot = {0.0f, 0.5f};
+    line.sizeDelta = {100.0f, 16.0f};
+    auto& bar = line.AddComponent<eng::Image>();
+    bar.color = blue ? Palette::blue : Palette::red;
+    bar.cornerRadius = 8.0f;
+    line.AddComponent<eng::AudioSource>().clip = "sounds/line.wav";
+    return line;
+}
+
+Node& PrefabViews::BuildPoint(Node& parent, bool blue) {
+    Node& point = parent.CreateChild(blue ? "Point_blue" : "Point_red");
+    point.SetAnchors({0.0f, 1.0f});
+    point.pivot = {0.5f, 0.5f};
+    point.sizeDelta = {100.0f, 100.0f};
+    auto& ring = point.AddComponent<eng::Image>();
+    ring.sprite = blue ? "art/point_blue.svg" : "art/point_red.svg";
+    return point;
+}
+
+void PrefabViews::RegisterAll() {
+    eng::Resources::Register("Prefabs/UICell",
+                             [](Node& parent) -> Node& { return BuildCell(parent); });
+    eng::Resources::Register("Prefabs/UILevelBar",
+                             [](Node& parent) -> Node& { return BuildLevelBar(parent); });
+    eng::Resources::Register("Prefabs/Line_blue",
+                             [](Node& parent) -> Node& { return BuildLine(parent, true); });
+    eng::Resources::Register("Prefabs/Line_red",
+                             [](Node& parent) -> Node& { return BuildLine(parent, false); });
+    eng::Resources::Register("Prefabs/Point_blue",
+                             [](Node& parent) -> Node& { return BuildPoint(parent, true); });
+    eng::Resources::Register("Prefabs/Point_red",
+                             [](Node& parent) -> Node& { return BuildPoint(parent, false); });
+}

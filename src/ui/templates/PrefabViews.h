@@ -1,0 +1,25 @@
+#pragma once
+// The view templates the screens instantiate at run time, registered with eng::Resources:
+// "Prefabs/UICell", "Prefabs/UILevelBar", "Prefabs/Line_blue", "Prefabs/Line_red",
+// "Prefabs/Point_blue", "Prefabs/Point_red".
+namespace eng {
+class Node;
+}
+
+class PrefabViews {
+  public:
+    // Registers every template (again, if already registered).
+    static void RegisterAll();
+
+    // A board cell: a button covering it ("UICell" itself), the pieces "Opieces" and "Xpieces"
+    // (hidden, each with its placing sound) and the evaluation label "ScoreTxt".
+    static eng::Node& BuildCell(eng::Node& parent);
+    // A level bar: its button ("UILevelBar" itself), "RowNum", "Grade", "WinTimes" and the lock
+    // marker "Lock".
+    static eng::Node& BuildLevelBar(eng::Node& parent);
+    // A winning line: a bar whose pivot is the middle of its left edge, 16 units thick per 100
+    // units of cell, with the line's sound.
+    static eng::Node& BuildLine(eng::Node& parent, bool blue);
+    // A marker on an end of the winning line, placed by its centre, one cell large.
+    static eng::Node& BuildPoint(eng::Node& parent, bool blue);
+};

@@ -1,0 +1,101 @@
+#include "ui/templates/SetupViews.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/Visuals.h"
+#include "ui/dialogs/UILevel.h"
+#include "ui/dialogs/UITipOnePlayer.h"
+#include "ui/dialogs/UITipTowPlayer.h"
+#include "ui/templates/ViewKit.h"
+
+using eng::Node;
+using Palette = ViewKit::Palette;
+
+namespace {
+const std::vector<std::string> kSizeTexts = {"3 x 3", "4 x 4", "5 x 5", "6 x 6",
+                                             "7 x 7", "8 x 8", "9 x 9"};
+const std::vector<std::string> kAlignTexts = {"3"};
+const std::vector<std::string> kDifficultyTexts = {"Easy", "Medium", "Hard"};
+constexpr float kCardWidth = 620.0f;
+constexpr float kRowWidth = 520.0f;
+
+// The image every line-length option the dialog makes carries; kept hidden in the tree.
+eng::Image& ItemImage(Node& card) {
+    Node& node = card.CreateChild("ItemBG");
+    node.SetActive(false);
+    return node.AddComponent<eng::Image>();
+}
+
+// Play and Back at the foot of a setup card; Back closes through the framework.
+void PlayAndBack(Node& card, UIDialog& dialog, float playY) {
+    const eng::Vec2 size{kRowWidth, ViewKit::kControlHeight};
+    ViewKit::Button(card, "Play", "Play", playY, size);
+    ViewKit::Button(card, "Back", "Back", playY + 128.0f, size, ViewKit::Style::secondary)
+        .AddListener([&dialog] { dialog.OnClose(); });
+}
+}  // namespace
+
+UILevel& SetupViews::BuildLevel(eng::Scene& scene) {
+    Node& root = ViewKit::Screen(scene, "UILevel");
+    ViewKit::Backdrop(root, Palette::background);
+    ViewKit::Label(root, "Title", "Levels", 64.0f, 80.0f, {400.0f, 90.0f}, Palette::ink, true);
+
+    auto& level = root.AddComponent<UILevel>();
+    level.aniDialog = &ViewKit::DialogAnimation(root);
+    const eng::Vec2 corner{150.0f, 88.0f};
+    ViewKit::Button(root, "Back", "Back", 80.0f, corner, ViewKit::Style::secondary, -270.0f)
+        .AddListener([&level] { level.OnClose(); });
+    ViewKit::Button(root, "Options", "Options", 80.0f, {170.0f, 88.0f}, ViewKit::Style::secondary,
+                    260.0f)
+        .AddListener([&level] { level.Options(); });
+
+    Node& bars = root.CreateChild("Bars");
+    const float height = 12.0f * (kBarHeight + kBarGap);
+    ViewKit::PlaceFromTop(bars, 170.0f + height * 0.5f, {kBarWidth, height});
+    auto& grid = bars.AddComponent<eng::GridLayout>();
+    grid.columns = 1;
+    grid.cellSize = {kBarWidth, kBarHeight};
+    grid.spacing = {0.0f, kBarGap};
+    level.mLevelsList = &bars;
+    return level;
+}
+
+UITipOnePlayer& SetupViews::BuildOnePlayer(eng::Scene& scene) {
+    Node& root = ViewKit::Screen(scene, "UITipOnePlayer");
+    ViewKit::Backdrop(root, Palette::dim);
+    Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 980.0f});
+    ViewKit::Label(card, "Title", "One player", 56.0f, 80.0f, {kRowWidth, 80.0f}, Palette::ink,
+                   true);
+    auto& dialog = root.AddComponent<UITipOnePlayer>();
+    dialog.aniDialog = &ViewKit::DialogAnimation(root);
+    dialog.mDropdowmSize =
+        &ViewKit::Dropdown(card, "Size", "Board size", kSizeTexts, 230.0f, kRowWidth);
+    dialog.mDropdowmAlign =
+        &ViewKit::Dropdown(card, "Align", "Pieces in a row", kAlignTexts, 410.0f, kRowWidth);
+    dialog.mDropDownDifficulty =
+        &ViewKit::Dropdown(card, "Difficulty", "Difficulty", kDifficultyTexts, 590.0f, kRowWidth);
+    dialog.mItemBG = &ItemImage(card);
+    PlayAndBack(card, dialog, 740.0f);
+    return dialog;
+}
+
+UITipTowPlayer& SetupViews::BuildTowPlayer(eng::Scene& scene) {
+    Node& root = ViewKit::Screen(scene, "UITipTowPlayer");
+    ViewKit::Backdrop(root, Palette::dim);
+    Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 800.0f});
+    ViewKit::Label(card, "Title", "Two players", 56.0f, 80.0f, {kRowWidth, 80.0f}, Palette::ink,
+                   true);
+    auto& dialog = root.AddComponent<UITipTowPlayer>();
+    dialog.aniDialog = &ViewKit::DialogAnimation(root);
+    dialog.mDropdowmSize =
+        &ViewKit::Dropdown(card, "Size", "Board size", kSizeTexts, 230.0f, kRowWidth);
+    dialog.mDropdowmAlign =
+        &ViewKit::Dropdown(card, "Align", "Pieces in a row", kAlignTexts, 410.0f, kRowWidth);
+    dialog.mItemBG = &ItemImage(card);
+    PlayAndBack(card, dialog, 560.0f);
+    return dialog;
+}

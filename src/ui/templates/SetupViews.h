@@ -1,0 +1,23 @@
+#pragma once
+// View trees of the level list and the two custom game setup dialogs.
+namespace eng {
+class Scene;
+}
+class UILevel;
+class UITipOnePlayer;
+class UITipTowPlayer;
+
+class SetupViews {
+  public:
+    // "UILevel": the list "Bars" (bars are made from "Prefabs/UILevelBar"), Options and Back.
+    static UILevel& BuildLevel(eng::Scene& scene);
+    // "UITipOnePlayer": the drop-downs Size, Align, Difficulty, and Play, Back.
+    static UITipOnePlayer& BuildOnePlayer(eng::Scene& scene);
+    // "UITipTowPlayer": the drop-downs Size, Align, and Play, Back.
+    static UITipTowPlayer& BuildTowPlayer(eng::Scene& scene);
+
+    // Bars of the level list: one column of this size and gap.
+    static constexpr float kBarWidth = 640.0f;
+    static constexpr float kBarHeight = 80.0f;
+    static constexpr float kBarGap = 8.0f;
+};

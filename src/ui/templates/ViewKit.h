@@ -1,0 +1,75 @@
+#pragma once
+// The building blocks every view tree is made of, in the game's one look: a calm palette, large
+// touch targets, a label on every control. Canvas units (the 720x1280 portrait canvas), y up.
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+
+namespace eng {
+class Button;
+class Dropdown;
+class Node;
+class Scene;
+class Text;
+class Toggle;
+class TweenPlayer;
+}  // namespace eng
+
+class ViewKit {
+  public:
+    struct Palette {
+        static constexpr eng::Color background{236, 241, 245, 255};
+        static constexpr eng::Color panel{255, 255, 255, 255};
+        static constexpr eng::Color dim{28, 36, 48, 140};
+        static constexpr eng::Color ink{40, 48, 64, 255};
+        static constexpr eng::Color softInk{104, 116, 134, 255};
+        static constexpr eng::Color primary{58, 124, 165, 255};
+        static constexpr eng::Color primaryInk{255, 255, 255, 255};
+        static constexpr eng::Color secondary{222, 230, 238, 255};
+        static constexpr eng::Color blue{58, 124, 165, 255};
+        static constexpr eng::Color red{209, 73, 91, 255};
+        static constexpr eng::Color gold{240, 180, 60, 255};
+        static constexpr eng::Color switchOn{76, 160, 120, 255};
+        static constexpr eng::Color switchOff{196, 204, 214, 255};
+    };
+    enum class Style { primary, secondary };
+
+    // Height of every button, toggle row and drop-down: a comfortable finger's press.
+    static constexpr float kControlHeight = 104.0f;
+    static constexpr float kRadius = 22.0f;
+
+    // A top-level node filling the canvas.
+    static eng::Node& Screen(eng::Scene& scene, const std::string& name);
+    // A full-screen image under everything else of `screen` that takes the pointer, so nothing
+    // of a screen beneath reacts while this one is shown.
+    static eng::Node& Backdrop(eng::Node& screen, eng::Color color);
+    // A rounded card centred on `parent`, `size` large, lifted by `offsetY`.
+    static eng::Node& Card(eng::Node& parent, const std::string& name, eng::Vec2 size,
+                           float offsetY = 0.0f);
+
+    // Places `node` by its centre at `centre`, measured from the parent's top centre (x to the
+    // right, y downward from the top edge, as layouts are read).
+    static void PlaceFromTop(eng::Node& node, float centreY, eng::Vec2 size, float centreX = 0.0f);
+
+    static eng::Text& Label(eng::Node& parent, const std::string& name, const std::string& text,
+                            float fontSize, float centreY, eng::Vec2 size,
+                            eng::Color color = Palette::ink, bool bold = false);
+    static eng::Button& Button(eng::Node& parent, const std::string& name,
+                               const std::string& caption, float centreY, eng::Vec2 size,
+                               Style style = Style::primary, float centreX = 0.0f);
+    // A labelled on/off switch row; the switch's "Checkmark" shows while it is on.
+    static eng::Toggle& Toggle(eng::Node& parent, const std::string& name,
+                               const std::string& caption, float centreY, float width);
+    // A labelled drop-down row with these option texts.
+    static eng::Dropdown& Dropdown(eng::Node& parent, const std::string& name,
+                                   const std::string& caption,
+                                   const std::vector<std::string>& options, float centreY,
+                                   float width);
+    // An image of an SVG asset.
+    static eng::Node& Picture(eng::Node& parent, const std::string& name, const std::string& art,
+                              float centreY, eng::Vec2 size, float centreX = 0.0f);
+
+    // The dialog's show and hide animation: a short fade and settle of the whole screen.
+    static eng::TweenPlayer& DialogAnimation(eng::Node& screen);
+};
