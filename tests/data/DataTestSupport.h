@@ -122,10 +122,10 @@ inline std::optional<std::string> IndependentJson(const std::string& json,
     return out;
 }
 
-// Runs `body` in a child process and returns its exit code (or 128 + signal). The child never
-// returns into the test runner. With `unprivileged`, a child running as root first becomes the
-// nobody user, so file permissions apply to it.
-inline int RunInChild(const std::function<int()>& body, bool unprivileged = false) {
+// Starts `body` in a child process that exits with its result and never returns into the test
+// runner. With `unprivileged`, a child running as root first becomes the nobody user, so file
+// permissions apply to it.
+inline pid_t RunInChildAsync(const std::function<int()>& body, bool unprivileged = false) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -137,9 +137,19 @@ inline int RunInChild(const std::function<int()>& body, bool unprivileged = fals
         std::fflush(nullptr);
         ::_exit(code);
     }
+    return pid;
+}
+
+// The exit code of `child` (or 128 + the signal that ended it).
+inline int WaitForChild(pid_t child) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs `body` in a child process and returns its exit code.
+inline int RunInChild(const std::function<int()>& body, bool unprivileged = false) {
+    return WaitForChild(RunInChildAsync(body, unprivileged));
 }
 
 }  // namespace testdata
