@@ -1,5 +1,7 @@
 #include "data/DataStats.h"
 
+#include <limits>
+
 #include "data/GameSaveData.h"
 #include "data/RecordJson.h"
 
@@ -14,7 +16,11 @@ void DataStats::OnCreate() {
 }
 
 void DataStats::StartGame(const DataLevel&) {
-    SetPlayTimes(dataSave.playTimes + 1);
+    // A count read back at its largest value stays there rather than overflowing.
+    if (dataSave.playTimes < std::numeric_limits<std::int32_t>::max())
+        SetPlayTimes(dataSave.playTimes + 1);
+    else
+        Save();
 }
 
 void DataStats::SetRated() {

@@ -57,7 +57,7 @@ bool GameSaveData::StoreText(const std::string& name, const std::string& text) {
     const std::string failure = store.LastError();
     if (failure != lastFailure)
         eng::log::Error("[GameSaveData] Could not save \"", name, "\": ", failure,
-                        "; the record is kept in memory and saved with the next change");
+                        "; the record is kept in memory and the next save tries again");
     lastFailure = failure;
     return false;
 }

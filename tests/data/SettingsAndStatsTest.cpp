@@ -55,6 +55,13 @@ TEST_F(SettingsAndStatsTest, StoredWinsCounterIsKeptAndNeverRaised) {
     EXPECT_EQ(Stored("DataStatistics"), R"({"isRated":false,"playTimes":11,"winTimes":4})");
 }
 
+TEST_F(SettingsAndStatsTest, RoundCountAtItsLargestValueStaysThere) {
+    Store("DataStatistics", R"({"isRated":true,"playTimes":2147483647,"winTimes":0})");
+    DataStats::Instance()->StartGame(DataLevel());
+    EXPECT_EQ(DataStats::Instance()->playTimes(), 2147483647);
+    EXPECT_EQ(Stored("DataStatistics"), R"({"isRated":true,"playTimes":2147483647,"winTimes":0})");
+}
+
 TEST_F(SettingsAndStatsTest, StoredRecordIsReadWithoutWritingIt) {
     Store("DataSettingSave", R"({"music":false})");
     ForgetWrites();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/GameContrl.h"
 #include "data/DataLevels.h"
 #include "data/DataTestSupport.h"
@@ -95,6 +97,14 @@ TEST_F(DataGameResultTest, LastLevelAtItsThresholdUnlocksTheFirstLevel) {
     EXPECT_EQ(UnlockLines(), std::vector<std::string>{"Unlock next level nextLevel id = 1"});
     EXPECT_FALSE(DataLevels::Instance()->GetLevel(1)->Lock);
     EXPECT_EQ(level12->WinTimes, 3);
+}
+
+TEST_F(DataGameResultTest, WinCountAtItsLargestValueStaysThere) {
+    auto level = PlayLevel(3);
+    level->WinTimes = std::numeric_limits<std::int32_t>::max();
+    tally.SetGameResult(Pieces::O);
+    EXPECT_EQ(level->WinTimes, std::numeric_limits<std::int32_t>::max());
+    EXPECT_FALSE(DataLevels::Instance()->GetLevel(4)->Lock);
 }
 
 TEST_F(DataGameResultTest, WinsOfXNeverCountOnTheLevel) {

@@ -1,5 +1,7 @@
 #include "rules/players/DataGameResult.h"
 
+#include <limits>
+
 #include "app/GameContrl.h"
 #include "data/DataLevels.h"
 #include "engine/Log.h"
@@ -26,7 +28,8 @@ void DataGameResult::CountWinOnPresentLevel() {
     const auto level = GameContrl::gGameCtrl ? GameContrl::gGameCtrl->GetPresentLevel() : nullptr;
     // Custom and two-player games belong to no catalogue entry: they count on the screen only.
     if (!level || level->GameMode() == Define::GameMode::PtoP || level->ID == 0) return;
-    ++level->WinTimes;
+    // A count read back at its largest value stays there rather than overflowing.
+    if (level->WinTimes < std::numeric_limits<std::int32_t>::max()) ++level->WinTimes;
     DataLevels* catalogue = DataLevels::Instance();
     if (!catalogue) return;
     // Saved at once, so a win is kept even when the game ends before the next unlock.
