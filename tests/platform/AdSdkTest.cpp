@@ -1,0 +1,134 @@
+// The service bridge over its local agents: start-up notices, online parameters from the data
+// dir's optional file, the store link and the move to the background.
+#include "platform/AdSdk.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Platform.h"
+#include "support/TestScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+class AdSdkTest : public SceneTest {
+  protected:
+    AdSdkTest() {
+        dir = fs::temp_directory_path() /
+              ("kinrow-adsdk-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        DesktopActivity::Configure(dir);
+        eng::Platform::ResetCounters();
+    }
+    ~AdSdkTest() override {
+        DesktopActivity::Configure({});
+        fs::remove_all(dir);
+    }
+    void WriteConfig(const std::string& text) {
+        std::ofstream(dir / OnlineConfigAgent::kFileName, std::ios::binary) << text;
+    }
+    bool Logged(const std::string& prefix, eng::log::Level level) const {
+        for (const auto& line : Lines(level))
+            if (line.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AdSdkTest, CreationStartsBothAgentsInOrder) {
+    AdSdk* sdk = AdSdk::Instance();
+    ASSERT_NE(sdk, nullptr);
+    const auto& counts = sdk->Analytics()->GetCounts();
+    EXPECT_EQ(counts.starts, 1);
+    EXPECT_EQ(counts.debugSwitches, 1);
+    EXPECT_EQ(counts.pauses, 0);
+    EXPECT_EQ(counts.resumes, 0);
+    const Strings lines = Lines();
+    // The creation hook runs before the singleton base writes its own line.
+    ASSERT_EQ(lines.size(), 5u);
+    const Strings agentLines(lines.begin(), lines.begin() + 4);
+    EXPECT_EQ(agentLines[0], "[Analytics] agent started for " + dir.string());
+    EXPECT_EQ(agentLines[1], "[Analytics] debug mode True");
+    EXPECT_EQ(agentLines[2], "[OnlineConfig] no online-config.json; no online parameters");
+    EXPECT_EQ(agentLines[3], "[OnlineConfig] debug mode True");
+}
+
+TEST_F(AdSdkTest, PauseAndResumeEachSendOneNotice) {
+    AdSdk* sdk = AdSdk::Instance();
+    eng::log::ClearCapture();
+    sdk->OnPause();
+    sdk->OnResume();
+    EXPECT_EQ(sdk->Analytics()->GetCounts().pauses, 1);
+    EXPECT_EQ(sdk->Analytics()->GetCounts().resumes, 1);
+    EXPECT_EQ(AllLines(), (Strings{"[Analytics] pause notice", "[Analytics] resume notice"}));
+}
+
+struct ConfigCase {
+    const char* name;
+    std::string text;
+    std::string adOpts;
+    bool warned;
+};
+
+class OnlineParams : public AdSdkTest, public ::testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(OnlineParams, TheBannerStepLogsAdOptsFromTheFile) {
+    const ConfigCase& c = GetParam();
+    WriteConfig(c.text);
+    AdSdk* sdk = AdSdk::Instance();
+    EXPECT_EQ(sdk->GetOnlineParam("ad_opts"), c.adOpts);
+    EXPECT_EQ(Logged("[OnlineConfig] ", eng::log::Level::warn), c.warned);
+    eng::log::ClearCapture();
+    sdk->ShowBanner();
+    EXPECT_EQ(Lines(), Strings{"ad_opts = " + c.adOpts});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OnlineParams,
+    ::testing::Values(
+        ConfigCase{"value", R"({"ad_opts":"banner=off","other":"x"})", "banner=off", false},
+        ConfigCase{"otherKeysOnly", R"({"other":"x"})", "", false},
+        ConfigCase{"emptyObject", "{}", "", false},
+        ConfigCase{"emptyValue", R"({"ad_opts":""})", "", false},
+        ConfigCase{"unicode", R"({"ad_opts":"caf\u00e9"})", "caf\xc3\xa9", false},
+        ConfigCase{"emptyFile", "", "", true}, ConfigCase{"notJson", "ad_opts = 1", "", true},
+        ConfigCase{"truncated", R"({"ad_opts":"x")", "", true},
+        ConfigCase{"array", R"(["ad_opts","x"])", "", true},
+        ConfigCase{"number", R"({"ad_opts":1})", "", true},
+        ConfigCase{"nested", R"({"ad_opts":{"a":"b"}})", "", true},
+        ConfigCase{"oneBadMember", R"({"ad_opts":"x","n":null})", "", true},
+        ConfigCase{"deep", std::string(200000, '['), "", true},
+        ConfigCase{"oversized", R"({"ad_opts":")" + std::string(70 * 1024, 'a') + R"("})", "",
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdSdkTest, AConfigThatIsADirectoryIsReadAsEmpty) {
+    fs::create_directories(dir / OnlineConfigAgent::kFileName);
+    EXPECT_EQ(AdSdk::Instance()->GetOnlineParam("ad_opts"), "");
+    EXPECT_TRUE(Logged("[OnlineConfig] ", eng::log::Level::warn));
+}
+
+TEST_F(AdSdkTest, TheStorePageLinkCarriesThePackageIdentifier) {
+    AdSdk::Instance()->ShowRate();
+    EXPECT_EQ(eng::Platform::LastOpenedUrl(), AdSdk::StoreLink());
+    EXPECT_EQ(AdSdk::StoreLink().rfind("market://details?id=", 0), 0u);
+    EXPECT_GT(AdSdk::StoreLink().size(), std::string("market://details?id=").size());
+}
+
+TEST_F(AdSdkTest, SentToBackMovesTheGameToTheBackgroundAndBannersShowNothing) {
+    eng::Node& dialog = scene.CreateNode("Dialog");
+    AdSdk* sdk = AdSdk::Instance();
+    const std::size_t roots = scene.RootCount();
+    sdk->SentToBack();
+    sdk->ShowInterstitial();
+    EXPECT_EQ(eng::Platform::BackgroundRequests(), 1);
+    EXPECT_TRUE(dialog.ActiveSelf());
+    EXPECT_EQ(scene.RootCount(), roots);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The dialog framework as the screens use it: clicks during a close, and one back-key press
+// reaching every active dialog.
+#include "app/GameSceneTest.h"
+#include "core/UIDialog.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/TweenPlayer.h"
+#include "ui/dialogs/UILevel.h"
+#include "ui/dialogs/UIMenu.h"
+#include "ui/dialogs/UITipGameScore.h"
+#include "ui/game/UIGame.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A dialog with one button whose action closes the dialog with its animation.
+class ClosingDialog : public UIDialog {
+  public:
+    int closeCallbacks = 0;
+    void CloseWithAnimation() {
+        Close(true, false, [this] { ++closeCallbacks; });
+    }
+};
+
+class ClickDuringClose : public SceneTest {
+  protected:
+    ClickDuringClose() {
+        eng::EventSystem::Install(scene);
+        eng::Node& root = scene.CreateNode("Dialog");
+        root.Stretch();
+        dialog = &root.AddComponent<ClosingDialog>();
+        auto& tween = root.AddComponent<eng::TweenPlayer>();
+        tween.duration = 0.3f;
+        tween.TweenAlpha(0.0f, 1.0f);
+        dialog->aniDialog = &tween;
+        eng::Node& button = root.CreateChild("Close");
+        button.sizeDelta = {200.0f, 100.0f};
+        button.AddComponent<eng::Button>().AddListener([this] { dialog->CloseWithAnimation(); });
+        centre = button.WorldRect().Center();
+        dialog->Show(false, nullptr, nullptr);
+        Frames(2);
+    }
+    void Press() {
+        scene.GetInput().PushPointer({eng::PointerEvent::Type::down, centre, 0});
+        scene.GetInput().PushPointer({eng::PointerEvent::Type::up, centre, 0});
+    }
+
+    ClosingDialog* dialog = nullptr;
+    eng::Vec2 centre;
+};
+
+TEST_F(ClickDuringClose, ADoubleClickOnAClosingControlClosesOnceWithOneCallback) {
+    struct Case {
+        const char* name;
+        int framesBetween;
+    };
+    for (const Case c : {Case{"same frame", 0}, Case{"next frame", 1}, Case{"mid-close", 9}}) {
+        SCOPED_TRACE(c.name);
+        dialog->closeCallbacks = 0;
+        dialog->Show(false, nullptr, nullptr);
+        Frames(2);
+        Press();
+        if (c.framesBetween > 0) {
+            Frames(c.framesBetween);
+            Press();
+        } else {
+            Press();
+        }
+        loop.RunFor(0.6);
+        EXPECT_EQ(dialog->closeCallbacks, 1);
+        EXPECT_FALSE(dialog->GetNode().ActiveSelf());
+    }
+}
+
+TEST_F(ClickDuringClose, CodeStillClosesAClosingDialogAtOnce) {
+    Press();
+    Frames(1);
+    ASSERT_TRUE(dialog->IsClosing());
+    // The framework's own calls are not clicks: a close from code finishes at once.
+    dialog->Close(false, false, [this] { dialog->closeCallbacks += 10; });
+    EXPECT_EQ(dialog->closeCallbacks, 10);
+    EXPECT_FALSE(dialog->GetNode().ActiveSelf());
+}
+
+TEST_F(GameSceneTest, OneBackKeyPressReachesTheResultDialogAndTheGameScreenBeneath) {
+    BuildAndStart();
+    Click("UIMenu/Levels");
+    Settle();
+    ctrl->StartGame(std::make_shared<DataLevel>(3, 3, Define::LevelGrade::easy));
+    ctrl->uiLevel->Close(true, false, nullptr);
+    Settle();
+    ctrl->uiTipGameScore->Show(true, nullptr, nullptr);
+    Settle();
+    ASSERT_EQ(Dialogs(), (Strings{"UIGame", "UITipGameScore"}));
+    Key(eng::Key::back);
+    Settle();
+    // The result dialog has no previous dialog; the game screen returns to the level list.
+    EXPECT_EQ(Dialogs(), Strings{"UILevel"});
+    EXPECT_EQ(ctrl->uiLevel->LastDialog(), ctrl->uiMenu);
+}
+
+TEST_F(GameSceneTest, TheGameScreenIgnoresTheBackKeyWithoutAPreviousDialog) {
+    BuildAndStart();
+    ctrl->uiMenu->Close(false, false, nullptr);
+    ctrl->uiGame->Show(true, nullptr, nullptr);
+    Settle();
+    Key(eng::Key::back);
+    Settle();
+    EXPECT_EQ(Dialogs(), Strings{"UIGame"});
+}
+
+TEST_F(GameSceneTest, EveryDialogLiesOverTheScreensBeforeIt) {
+    BuildAndStart();
+    // Tree order is drawing order: a dialog shown over another must come later.
+    const Strings order = {"UIMenu", "UILevel",        "UITipOnePlayer", "UITipTowPlayer",
+                           "UIGame", "UITipGameScore", "UITipOptions",   "UITipRate"};
+    std::size_t last = 0;
+    for (const auto& name : order) {
+        eng::Node& root = At(name);
+        EXPECT_GT(root.SiblingIndex() + 1, last) << name;
+        last = root.SiblingIndex() + 1;
+        // A full-screen backdrop takes the pointer so nothing beneath reacts.
+        eng::Node* backdrop = root.FindChild("Backdrop");
+        ASSERT_NE(backdrop, nullptr) << name;
+        EXPECT_TRUE(backdrop->GetComponent<eng::Image>()->raycastTarget) << name;
+        EXPECT_EQ(backdrop->WorldRect(), (eng::Rect{0, 0, 720, 1280})) << name;
+    }
+}
+
+}  // namespace
