@@ -116,7 +116,7 @@ TEST_F(DataGameResultTest, WinsOfXNeverCountOnTheLevel) {
     EXPECT_TRUE(UnlockLines().empty());
 }
 
-TEST_F(DataGameResultTest, CustomAndTwoPlayerWinsChangeNoLevel) {
+TEST_F(DataGameResultTest, CustomAndTwoPlayerWinsCountNoLevelAndOpenNothing) {
     DataLevels* levels = DataLevels::Instance();
     const std::string before = Stored("DataLevel");
     const std::shared_ptr<DataLevel> games[] = {
@@ -128,13 +128,15 @@ TEST_F(DataGameResultTest, CustomAndTwoPlayerWinsChangeNoLevel) {
         DataGameResult series;
         controller.StartFightGame(game);
         ForgetWrites();
+        eng::log::ClearCapture();
         for (int i = 0; i < 4; ++i)
             series.SetGameResult(Pieces::O);
         EXPECT_EQ(series.playerOWins, 4);
         EXPECT_EQ(series.gameResult, Result::win);
         EXPECT_EQ(game->WinTimes, 0);
-        EXPECT_EQ(store->writes.size(), 0u);
-        EXPECT_TRUE(UnlockLines().empty());
+        // The unlock step runs for level 1, which is open already: the same text is saved.
+        EXPECT_EQ(UnlockLines(), std::vector<std::string>(4, "Unlock next level nextLevel id = 1"));
+        EXPECT_EQ(Stored("DataLevel"), before);
     }
     EXPECT_EQ(Stored("DataLevel"), before);
     for (int id = 2; id <= 12; ++id)

@@ -26,14 +26,18 @@ void DataGameResult::SetGameResult(Define::Pieces side) {
 
 void DataGameResult::CountWinOnPresentLevel() {
     const auto level = GameContrl::gGameCtrl ? GameContrl::gGameCtrl->GetPresentLevel() : nullptr;
-    // Custom and two-player games belong to no catalogue entry: they count on the screen only.
-    if (!level || level->GameMode() == Define::GameMode::PtoP || level->ID == 0) return;
-    // A count read back at its largest value stays there rather than overflowing.
-    if (level->WinTimes < std::numeric_limits<std::int32_t>::max()) ++level->WinTimes;
+    if (!level) return;
     DataLevels* catalogue = DataLevels::Instance();
     if (!catalogue) return;
-    // Saved at once, so a win is kept even when the game ends before the next unlock.
-    catalogue->SaveProgress();
+    // Only a built-in level against the computer counts the win on its record. Custom and
+    // two-player games (unlock count 0) still reach the unlock step below, which asks for the
+    // level after id 0: level 1, always open, so they open nothing.
+    if (level->GameMode() != Define::GameMode::PtoP && level->ID != 0) {
+        // A count read back at its largest value stays there rather than overflowing.
+        if (level->WinTimes < std::numeric_limits<std::int32_t>::max()) ++level->WinTimes;
+        // Saved at once, so a win is kept even when the game ends before the next unlock.
+        catalogue->SaveProgress();
+    }
     if (level->WinTimes < level->unlockWinTimes) return;
     const auto next = catalogue->GetLevel(level->ID + 1);
     eng::log::Info("Unlock next level nextLevel id = ", next->ID);
