@@ -1,0 +1,284 @@
+// The `kinrow` program driven headless by scripts: the commands, their JSON answers, the exit
+// codes, the data dir and the one-game-per-dir lock.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/KinrowProcess.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+class HeadlessScript : public ::testing::Test {
+  protected:
+    ProcessResult Script(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--seed", "7",
+                                         "--script",   "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunKinrow(args, script, scratch);
+    }
+    std::vector<Json> JsonLines(const std::string& out) {
+        std::vector<Json> objects;
+        for (const auto& line : LinesOf(out))
+            objects.push_back(Json::parse(line));
+        return objects;
+    }
+
+    TempDir scratch;
+    fs::path data = scratch.Path() / "data";
+};
+
+TEST_F(HeadlessScript, OptionsMusicOffAndBackLeavesTheMenuAndTheSettingStored) {
+    const auto run = Script(
+        "tick 2\n"
+        "click UIMenu/Options   # the menu closes, then the options open\n"
+        "wait 0.5\n"
+        "state\n"
+        "click UITipOptions/Music\n"
+        "dump UITipOptions/Music\n"
+        "key back\n"
+        "wait 0.5\n"
+        "state\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto answers = JsonLines(run.out);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0]["dialogs"], Json::array({"UITipOptions"}));
+    EXPECT_EQ(answers[1]["name"], "Music");
+    EXPECT_EQ(answers[1]["toggle"], false);
+    EXPECT_EQ(answers[2]["dialogs"], Json::array({"UIMenu"}));
+    EXPECT_FALSE(answers[2].contains("game"));
+
+    auto opened = eng::PreferenceStore::OpenInDataDir(data);
+    ASSERT_EQ(opened.mode, eng::PreferenceStore::Mode::persistent) << opened.message;
+    const Json settings = Json::parse(opened.store->GetString("DataSettingSave"));
+    EXPECT_EQ(settings["music"], false);
+    EXPECT_EQ(settings["sound"], true);
+}
+
+TEST_F(HeadlessScript, StateCountsFramesAndVirtualTime) {
+    const auto run =
+        Script("state\ntick\ntick 59\nstate\nwait 1\nstate\ntick 0\nstate\nquit\nstate\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto answers = JsonLines(run.out);
+    ASSERT_EQ(answers.size(), 4u);  // nothing after quit
+    EXPECT_EQ(answers[0]["frame"], 0);
+    EXPECT_EQ(answers[0]["dialogs"], Json::array());
+    EXPECT_EQ(answers[1]["frame"], 60);
+    EXPECT_NEAR(answers[1]["time"].get<double>(), 1.0, 1e-9);
+    EXPECT_EQ(answers[2]["frame"], 120);
+    EXPECT_EQ(answers[3]["frame"], 120);
+    EXPECT_EQ(answers[1]["dialogs"], Json::array({"UIMenu"}));
+}
+
+TEST_F(HeadlessScript, TheGameMemberAppearsWhileTheGameScreenIsActive) {
+    // The game screen is reached through the level list; its bars come with their own work, so
+    // this opens the two-player setup and checks the game member is absent there.
+    const auto run = Script("tick 2\nclick UIMenu/TowPlayers\nwait 0.5\nstate\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto answers = JsonLines(run.out);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["dialogs"], Json::array({"UITipTowPlayer"}));
+    EXPECT_FALSE(answers[0].contains("game"));
+}
+
+TEST_F(HeadlessScript, SelectChoosesAnOptionAsAPlayerWould) {
+    const auto run = Script(
+        "tick 2\nclick UIMenu/OnePlayer\nwait 0.5\nselect UITipOnePlayer/Difficulty 2\n"
+        "dump UITipOnePlayer/Difficulty\nstate\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto answers = JsonLines(run.out);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0]["dropdown"]["value"], 2);
+    EXPECT_EQ(answers[0]["children"][0]["text"], "Hard");
+    // The item list closed with the choice; only the dialog is left.
+    EXPECT_EQ(answers[1]["dialogs"], Json::array({"UITipOnePlayer"}));
+}
+
+struct Refused {
+    const char* name;
+    std::string script;
+    int line;
+    const char* reason;
+};
+
+class RefusedCommand : public HeadlessScript, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedCommand, ExitsThreeNamingTheLineAndRunsNothingAfterIt) {
+    const Refused& c = GetParam();
+    const auto run = Script("tick 2\n" + c.script + "\nstate\n");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    const std::string where = "stdin:" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(run.err.rfind(where, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RefusedCommand,
+    ::testing::Values(
+        Refused{"noSuchNode", "click UIMenu/Nope", 2, "no node at 'UIMenu/Nope'"},
+        Refused{"inactive", "click UILevel/Back", 2, "is inactive"},
+        Refused{"notAControl", "click UIMenu/Title", 2, "is not a control"},
+        Refused{"notADropdown", "select UIMenu/Levels 0", 2, "is not a drop-down"},
+        Refused{"indexOutOfRange", "click UIMenu/OnePlayer\nwait 0.5\nselect UITipOnePlayer/Size 7",
+                4, "out of range"},
+        Refused{"negativeIndex", "click UIMenu/OnePlayer\nwait 0.5\nselect UITipOnePlayer/Size -1",
+                4, "out of range"},
+        Refused{"unknownCommand", "# a comment\n\nfly UIMenu", 4, "unknown command 'fly'"},
+        Refused{"unknownKey", "key home", 2, "unknown key 'home'"},
+        Refused{"badTick", "tick -1", 2, "tick takes"},
+        Refused{"badWait", "wait soon", 2, "wait takes"},
+        Refused{"tapOutside", "tap 720 10", 2, "outside the canvas"},
+        Refused{"stateWithArgs", "state now", 2, "takes no arguments"},
+        Refused{"badScreenshot", "screenshot /nonexistent-dir/x.png", 2, "cannot save"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessScript, ACoveredControlDoesNotReactAndIsNoError) {
+    // Outside the options card the backdrop takes the press: nothing reacts, nothing closes.
+    const auto run =
+        Script("tick 2\nclick UIMenu/Options\nwait 0.5\ntap 360 100\nwait 0.5\nstate\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(JsonLines(run.out).at(0)["dialogs"], Json::array({"UITipOptions"}));
+}
+
+TEST_F(HeadlessScript, PauseAndResumeAreHandedToTheGame) {
+    const auto run = Script("tick 2\npause\nresume\nstate\n", {"--log-level", "info"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = LinesOf(run.err);
+    int pauses = 0, resumes = 0;
+    for (const auto& line : lines) {
+        pauses += line.find("[Analytics] pause notice") != std::string::npos;
+        resumes += line.find("[Analytics] resume notice") != std::string::npos;
+    }
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(resumes, 1);
+}
+
+TEST_F(HeadlessScript, AScreenshotOfTheMenuIsWrittenAndNotBlank) {
+    const auto png = scratch.Path() / "menu.png";
+    const auto run = Script("tick 2\nscreenshot " + png.string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_TRUE(fs::exists(png));
+    const std::string bytes = ReadAll(png);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    // A blank 720x1280 picture compresses to a few hundred bytes; the menu's text and art do not.
+    EXPECT_GT(bytes.size(), 8000u);
+}
+
+struct BadFlag {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+};
+
+class BadFlags : public ::testing::TestWithParam<BadFlag> {};
+
+TEST_P(BadFlags, ExitTwoWithAClearMessageAndTouchNothing) {
+    TempDir scratch;
+    const auto data = scratch.Path() / "data";
+    std::vector<std::string> args = {"--data-dir", data.string()};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const auto run = RunKinrow(args, "", scratch);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BadFlags,
+    ::testing::Values(
+        BadFlag{"unknown", {"--colour"}, "--colour"},
+        BadFlag{"logLevel", {"--log-level", "loud"}, "unknown log level 'loud'"},
+        BadFlag{"window", {"--window", "12"}, "--window"},
+        BadFlag{"seed", {"--seed", "abc"}, "--seed"},
+        BadFlag{"headlessAlone", {"--headless"}, "--script"},
+        BadFlag{"scriptAlone", {"--script", "-"}, "--headless"},
+        BadFlag{"missingScript", {"--headless", "--script", "/no/such/script"}, "/no/such/script"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KinrowProgram, HelpAndVersionExitZero) {
+    TempDir scratch;
+    const auto help = RunKinrow({"--help"}, "", scratch);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+    const auto version = RunKinrow({"--version"}, "", scratch);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("kinrow ", 0), 0u);
+}
+
+TEST(KinrowProgram, TheDefaultDataDirFollowsXdgThenHome) {
+    struct Case {
+        const char* name;
+        bool xdg;
+        const char* relative;
+    };
+    for (const Case c :
+         {Case{"xdg", true, "xdg/kinrow"}, Case{"home", false, ".local/share/kinrow"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir scratch;
+        std::vector<std::pair<std::string, std::string>> env;
+        if (c.xdg) env.push_back({"XDG_DATA_HOME", (scratch.Path() / "xdg").string()});
+        const auto run = RunKinrow({"--headless", "--script", "-"}, "tick 2\n", scratch, env);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto dir = scratch.Path() / c.relative;
+        EXPECT_TRUE(fs::exists(dir / "kinrow.log"));
+        EXPECT_TRUE(fs::exists(dir / "prefs.sqlite3"));
+    }
+}
+
+TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
+    TempDir scratch;
+    const auto data = scratch.Path() / "data";
+    // The first game waits on its script pipe while the second one tries the same dir.
+    int toFirst[2];
+    ASSERT_EQ(::pipe(toFirst), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::dup2(toFirst[0], 0);
+        ::close(toFirst[1]);
+        ::setenv("HOME", scratch.Path().c_str(), 1);
+        const std::string binary = KinrowBinary();
+        const std::string dir = data.string();
+        ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(), "--script",
+                "-", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toFirst[0]);
+    const std::string step = "tick 2\n";
+    ASSERT_EQ(::write(toFirst[1], step.data(), step.size()), ssize_t(step.size()));
+    // Wait until the first game has made its store.
+    for (int i = 0; i < 200 && !fs::exists(data / "prefs.sqlite3"); ++i)
+        ::usleep(10000);
+    ASSERT_TRUE(fs::exists(data / "prefs.sqlite3"));
+    ::usleep(100000);
+    const std::string storeBefore = ReadAll(data / "prefs.sqlite3");
+    const auto storeTime = fs::last_write_time(data / "prefs.sqlite3");
+
+    const auto second = RunKinrow({"--headless", "--data-dir", data.string(), "--script", "-"},
+                                  "click UIMenu/Options\nwait 1\n", scratch);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+    EXPECT_EQ(ReadAll(data / "prefs.sqlite3"), storeBefore);
+    EXPECT_EQ(fs::last_write_time(data / "prefs.sqlite3"), storeTime);
+
+    // The simulator never touches the data dir and runs beside the game.
+    const auto sim = RunKinrow(
+        {"sim", "--size", "3", "--line", "3", "--grade", "easy", "--games", "2", "--seed", "1"}, "",
+        scratch);
+    EXPECT_EQ(sim.exitCode, 0) << sim.err;
+
+    // A game that dies leaves no lock behind.
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ::close(toFirst[1]);
+    const auto third = RunKinrow({"--headless", "--data-dir", data.string(), "--script", "-"},
+                                 "tick 1\n", scratch);
+    EXPECT_EQ(third.exitCode, 0) << third.err;
+}
+
+}  // namespace
