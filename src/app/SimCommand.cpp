@@ -75,8 +75,10 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         "prints a JSON summary (decision times are X's analysis plus choice, in microseconds).",
         "kinrow sim"};
     std::string logLevel = "off";
-    std::optional<std::uint64_t> seed;
-    auto* level = app.add_option("--level", options.levelId, "a built-in level's ID (1 to 12)");
+    // Plain values with a presence test: this CLI11 reads "0" into an optional as "not given".
+    std::uint64_t seed = 0;
+    int levelId = 0;
+    auto* level = app.add_option("--level", levelId, "a built-in level's ID (1 to 12)");
     auto* size = app.add_option("--size", options.size, "board side, 3 or more");
     auto* line = app.add_option("--line", options.line, "pieces in a row that win");
     auto* grade = app.add_option("--grade", options.grade, "easy, medium (default) or hard")
@@ -91,7 +93,8 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         ->transform(CLI::CheckedTransformer(kOpponents, CLI::ignore_case));
     app.add_option("--opens", options.opens, "who opens: o, x or alternate (default)")
         ->transform(CLI::CheckedTransformer(kOpeners, CLI::ignore_case));
-    app.add_option("--seed", seed, "seed of the random source (default: a fresh one, printed)");
+    auto* seedOption =
+        app.add_option("--seed", seed, "seed of the random source (default: a fresh one, printed)");
     app.add_option("--trace", options.trace, "write one JSON line per round to FILE");
     app.add_option("--log-level", logLevel, "info, warn, error or off (default)");
 
@@ -104,6 +107,7 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         err << "kinrow sim: " << e.what() << "\nRun with --help for more information.\n";
         return 2;
     }
+    if (level->count() > 0) options.levelId = levelId;
     try {
         if (!eng::log::ParseLevel(logLevel, options.logLevel))
             throw OptionError{"--log-level " + logLevel + " is not one of info, warn, error, off"};
@@ -112,7 +116,7 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         err << "kinrow sim: " << e.message << "\n";
         return 2;
     }
-    options.seed = seed ? *seed : std::random_device{}();
+    options.seed = seedOption->count() > 0 ? seed : std::random_device{}();
     return std::nullopt;
 }
 
