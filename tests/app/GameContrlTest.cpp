@@ -50,6 +50,10 @@ struct SavedSwitches {
     bool music, sound;
 };
 
+void PrintTo(const SavedSwitches& c, std::ostream* os) {
+    *os << "music " << c.music << ", sound " << c.sound;
+}
+
 class StartUpSwitches : public GameSceneTest,
                         public ::testing::WithParamInterface<SavedSwitches> {};
 

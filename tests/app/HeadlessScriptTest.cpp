@@ -105,6 +105,10 @@ struct Refused {
     const char* reason;
 };
 
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RefusedCommand : public HeadlessScript, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedCommand, ExitsThreeNamingTheLineAndRunsNothingAfterIt) {
@@ -174,6 +178,10 @@ struct BadFlag {
     std::vector<std::string> args;
     const char* says;
 };
+
+void PrintTo(const BadFlag& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadFlags : public ::testing::TestWithParam<BadFlag> {};
 

@@ -75,6 +75,10 @@ struct ConfigCase {
     bool warned;
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OnlineParams : public AdSdkTest, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(OnlineParams, TheBannerStepLogsAdOptsFromTheFile) {

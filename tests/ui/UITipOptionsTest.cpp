@@ -26,6 +26,10 @@ struct FirstStart {
     Strings lines;
 };
 
+void PrintTo(const FirstStart& c, std::ostream* os) {
+    *os << "music " << c.savedMusic << ", sound " << c.savedSound;
+}
+
 class OptionsFirstStart : public GameSceneTest, public ::testing::WithParamInterface<FirstStart> {};
 
 TEST_P(OptionsFirstStart, SwitchesTakeTheSavedSettingsAndRunTheHandlerOnlyWhenTheyDiffer) {
