@@ -242,12 +242,15 @@ TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
     TempDir scratch;
     const auto data = scratch.Path() / "data";
     // The first game waits on its script pipe while the second one tries the same dir.
-    int toFirst[2];
+    int toFirst[2], fromFirst[2];
     ASSERT_EQ(::pipe(toFirst), 0);
+    ASSERT_EQ(::pipe(fromFirst), 0);
     const pid_t first = ::fork();
     if (first == 0) {
         ::dup2(toFirst[0], 0);
+        ::dup2(fromFirst[1], 1);
         ::close(toFirst[1]);
+        ::close(fromFirst[0]);
         ::setenv("HOME", scratch.Path().c_str(), 1);
         const std::string binary = KinrowBinary();
         const std::string dir = data.string();
@@ -256,13 +259,15 @@ TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
         ::_exit(127);
     }
     ::close(toFirst[0]);
-    const std::string step = "tick 2\n";
+    ::close(fromFirst[1]);
+    // Its answer to `state` comes once its start-up (and every first save) is done.
+    const std::string step = "tick 2\nstate\n";
     ASSERT_EQ(::write(toFirst[1], step.data(), step.size()), ssize_t(step.size()));
-    // Wait until the first game has made its store.
-    for (int i = 0; i < 200 && !fs::exists(data / "prefs.sqlite3"); ++i)
-        ::usleep(10000);
-    ASSERT_TRUE(fs::exists(data / "prefs.sqlite3"));
-    ::usleep(100000);
+    std::string answer;
+    char c = 0;
+    while (::read(fromFirst[0], &c, 1) == 1 && c != '\n')
+        answer.push_back(c);
+    ASSERT_NE(answer.find("UIMenu"), std::string::npos) << answer;
     const std::string storeBefore = ReadAll(data / "prefs.sqlite3");
     const auto storeTime = fs::last_write_time(data / "prefs.sqlite3");
 
@@ -284,6 +289,7 @@ TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
     int status = 0;
     ::waitpid(first, &status, 0);
     ::close(toFirst[1]);
+    ::close(fromFirst[0]);
     const auto third = RunKinrow({"--headless", "--data-dir", data.string(), "--script", "-"},
                                  "tick 1\n", scratch);
     EXPECT_EQ(third.exitCode, 0) << third.err;
