@@ -17,6 +17,9 @@ void UIDialog::Show(bool playAni, UIDialog* last, Callback<> callback) {
     cbDialogShow = std::move(callback);
     Init();
     SetClosing(false);
+    // Shown without its animation, the dialog must still appear in full, wherever the animation
+    // was left by an earlier close.
+    if (!playAni && aniDialog) aniDialog->Sample(1.0f);
     GetNode().SetActive(true);
     StartRoutine(ShowRoutine(playAni));
 }
@@ -29,6 +32,8 @@ void UIDialog::Close(bool playAni, bool showlast, Callback<> callback) {
         SetClosing(true);
         StartRoutine(HideRoutine());
     } else {
+        // Rewound, so that the next animated show plays from the start.
+        if (aniDialog) aniDialog->Sample(0.0f);
         DoClose();
     }
 }

@@ -13,7 +13,9 @@ State& S() {
 }
 }  // namespace
 
-void Platform::SetHooks(Hooks hooks) { S().hooks = std::move(hooks); }
+void Platform::SetHooks(Hooks hooks) {
+    S().hooks = std::move(hooks);
+}
 
 void Platform::MoveToBackground() {
     ++S().backgroundRequests;
@@ -25,8 +27,12 @@ bool Platform::OpenUrl(const std::string& url) {
     return S().hooks.openUrl ? S().hooks.openUrl(url) : false;
 }
 
-int Platform::BackgroundRequests() { return S().backgroundRequests; }
-const std::string& Platform::LastOpenedUrl() { return S().lastUrl; }
+int Platform::BackgroundRequests() {
+    return S().backgroundRequests;
+}
+const std::string& Platform::LastOpenedUrl() {
+    return S().lastUrl;
+}
 void Platform::ResetCounters() {
     S().backgroundRequests = 0;
     S().lastUrl.clear();

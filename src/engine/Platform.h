@@ -8,10 +8,10 @@
 namespace eng {
 
 class Platform {
-public:
+  public:
     struct Hooks {
-        std::function<void()> moveToBackground;                 // minimise the window
-        std::function<bool(const std::string& url)> openUrl;    // no shell involved
+        std::function<void()> moveToBackground;               // minimise the window
+        std::function<bool(const std::string& url)> openUrl;  // no shell involved
     };
     static void SetHooks(Hooks hooks);
     // Sends the application to the background (the window is minimised); it keeps running.

@@ -165,6 +165,26 @@ TEST_F(UIDialogTest, AClosingDialogTakesNoControlInputUntilShownAgain) {
     EXPECT_TRUE(d.GetNode().InteractableInHierarchy());
 }
 
+TEST_F(UIDialogTest, AnAnimationRewoundByAnInstantCloseIsPlayedByTheNextShow) {
+    JournalDialog& d = Make("A", 0.2f);
+    d.aniDialog->Sample(1.0f);  // as a scene may build it: fully shown
+    d.Close(false, false, nullptr);
+    EXPECT_FLOAT_EQ(d.aniDialog->Factor(), 0.0f);
+    d.Show(true, nullptr, nullptr);
+    Frames(6);
+    EXPECT_GT(d.aniDialog->Factor(), 0.0f);
+    EXPECT_LT(d.aniDialog->Factor(), 1.0f);
+    loop.RunFor(0.2);
+    EXPECT_FLOAT_EQ(d.aniDialog->Factor(), 1.0f);
+
+    d.Close(true, false, nullptr);
+    loop.RunFor(0.25);
+    EXPECT_FLOAT_EQ(d.aniDialog->Factor(), 0.0f);
+    d.Show(false, nullptr, nullptr);  // without its animation it still appears in full
+    EXPECT_FLOAT_EQ(d.aniDialog->Factor(), 1.0f);
+    EXPECT_FLOAT_EQ(d.GetNode().localScale.x, 1.0f);
+}
+
 TEST_F(UIDialogTest, DeactivatingADialogEndsItsPendingShow) {
     JournalDialog& d = Make("A", 0.3f);
     d.Show(true, nullptr, Note("shown"));

@@ -124,7 +124,7 @@ TEST_F(GameSceneTest, EveryDialogLiesOverTheScreensBeforeIt) {
         eng::Node* backdrop = root.FindChild("Backdrop");
         ASSERT_NE(backdrop, nullptr) << name;
         EXPECT_TRUE(backdrop->GetComponent<eng::Image>()->raycastTarget) << name;
-        EXPECT_EQ(backdrop->WorldRect(), (eng::Rect{0, 0, 720, 1280})) << name;
+        EXPECT_EQ(backdrop->LocalRect(), (eng::Rect{0, 0, 720, 1280})) << name;
     }
 }
 

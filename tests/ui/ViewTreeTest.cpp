@@ -102,8 +102,9 @@ TEST_F(GameSceneTest, SetupListsOfferEveryBoardSizeByItsRowCount) {
 TEST_F(GameSceneTest, ScreensHoldTheirViewReferencesBoundFromTheirTrees) {
     Build();
     EXPECT_EQ(ctrl->uiGame->mCellsList, &At("UIGame/Board"));
-    EXPECT_EQ(ctrl->uiGame->mLineArea->WorldRect(), ctrl->uiGame->mCellsList->WorldRect());
-    EXPECT_EQ(ctrl->uiGame->mCanvas->WorldRect().w, ctrl->uiGame->mCanvas->WorldRect().h);
+    // Layout, without the dialog animation's scale.
+    EXPECT_EQ(ctrl->uiGame->mLineArea->LocalRect(), ctrl->uiGame->mCellsList->LocalRect());
+    EXPECT_EQ(ctrl->uiGame->mCanvas->LocalRect().w, ctrl->uiGame->mCanvas->LocalRect().h);
     ASSERT_EQ(ctrl->uiTipRate->mStars.size(), 5u);
     for (eng::Node* mark : ctrl->uiTipRate->mStars)
         EXPECT_FALSE(mark->ActiveSelf());

@@ -55,9 +55,12 @@ void TweenPlayer::OnTick() {
         dt -= used;
     }
     const float step = duration > 0.0f ? dt / duration : 1.0f;
+    const float target = forward_ ? 1.0f : 0.0f;
     factor_ = std::clamp(factor_ + (forward_ ? step : -step), 0.0f, 1.0f);
+    // Frame steps add up with rounding errors; a play that is within a hair of its end is there.
+    const bool arrived = std::abs(target - factor_) < 1e-4f;
+    if (arrived) factor_ = target;
     Apply();
-    const bool arrived = forward_ ? factor_ >= 1.0f : factor_ <= 0.0f;
     if (arrived)
         SetEnabled(false);
     else

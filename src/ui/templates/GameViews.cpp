@@ -72,8 +72,8 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
         .AddListener([&game] { game.OnClose(); });
     game.mScoreTxt =
         &ViewKit::Label(root, "Score", "0 : 0", 56.0f, 80.0f, {280.0f, 88.0f}, Palette::ink, true);
-    ViewKit::Button(root, "Options", "Options", 80.0f, {170.0f, 88.0f}, ViewKit::Style::secondary,
-                    260.0f)
+    ViewKit::Button(root, "Options", "Options", 80.0f, {210.0f, 88.0f}, ViewKit::Style::secondary,
+                    245.0f)
         .AddListener([&game] { game.Options(); });
     game.mCurrentTip = &TurnIndicator(root);
 

@@ -49,8 +49,8 @@ UILevel& SetupViews::BuildLevel(eng::Scene& scene) {
     const eng::Vec2 corner{150.0f, 88.0f};
     ViewKit::Button(root, "Back", "Back", 80.0f, corner, ViewKit::Style::secondary, -270.0f)
         .AddListener([&level] { level.OnClose(); });
-    ViewKit::Button(root, "Options", "Options", 80.0f, {170.0f, 88.0f}, ViewKit::Style::secondary,
-                    260.0f)
+    ViewKit::Button(root, "Options", "Options", 80.0f, {210.0f, 88.0f}, ViewKit::Style::secondary,
+                    245.0f)
         .AddListener([&level] { level.Options(); });
 
     Node& bars = root.CreateChild("Bars");
