@@ -80,9 +80,13 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnTick() {
-    if (!playPending_) return;
-    playPending_ = false;
-    Play();
+    if (playPending_) {
+        playPending_ = false;
+        Play();
+    } else if (playing_ && loop && channel_ < 0 && Audio::Device()) {
+        // Music that began before the sound device was opened starts sounding once it is there.
+        channel_ = Audio::Device()->Play(clip, loop, volume);
+    }
 }
 
 }  // namespace eng

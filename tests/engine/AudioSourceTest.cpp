@@ -106,3 +106,28 @@ TEST_F(AudioSourceTest, NoPlayOnActivateWaitsForPlay) {
 }
 
 }  // namespace
+
+// The window opens the sound device only after its first frame: music that started before then
+// must begin sounding once the device is there, and a disabled source must stay silent.
+TEST(AudioLateDeviceTest, LoopingMusicStartedWithoutADeviceSoundsOnceOneAppears) {
+    eng::Scene scene;
+    eng::HeadlessLoop loop(scene);
+    eng::Node& music = scene.CreateNode("Music");
+    auto& source = music.AddComponent<eng::AudioSource>();
+    source.clip = "sounds/music.wav";
+    source.loop = true;
+    auto& effect = scene.CreateNode("Effect").AddComponent<eng::AudioSource>();
+    effect.clip = "sounds/place.wav";
+    loop.RunFrames(1);
+
+    FakeDevice device;
+    eng::Audio::SetDevice(&device);
+    loop.RunFrames(1);
+    EXPECT_EQ(device.playing, (std::map<int, std::string>{{0, "sounds/music.wav (loop)"}}));
+    loop.RunFrames(3);
+    EXPECT_EQ(device.playing.size(), 1u);  // started once, not again every frame
+
+    source.SetEnabled(false);
+    EXPECT_TRUE(device.playing.empty());
+    eng::Audio::SetDevice(nullptr);
+}

@@ -252,12 +252,6 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     SDL_SetWindowMinimumSize(m.window, 180, 320);
     if (!m.CreateRenderer(error)) return false;
 
-    std::string soundError;
-    if (m.audio.Open(&soundError))
-        Audio::SetDevice(&m.audio);
-    else
-        log::Warning("Sound is off: ", soundError);
-
     SDL_Window* window = m.window;
     Platform::SetHooks({[window] { SDL_MinimizeWindow(window); },
                         [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }});
@@ -299,12 +293,26 @@ int SdlApp::Run(Scene& scene) {
             scene.Step(dt, [&] { m.Present(scene); });
             lastStep = t;
             nextFrameAt = t + kFrameSeconds;
+            if (firstStep) OpenSound(scene);
             firstStep = false;
         } else if (m.redraw) {
             m.Present(scene);
         }
     }
     return 0;
+}
+
+void SdlApp::OpenSound(Scene& scene) {
+    // Opened once the first frame is on screen: probing for a sound device can take a tenth of a
+    // second when there is none, and the player should not wait for that. Music that started in
+    // the first frame begins sounding in the next one.
+    std::string soundError;
+    if (impl_->audio.Open(&soundError)) {
+        Audio::SetDevice(&impl_->audio);
+        scene.RequestFrame();
+    } else {
+        log::Warning("Sound is off: ", soundError);
+    }
 }
 
 void SdlApp::Draw(Scene& scene) {

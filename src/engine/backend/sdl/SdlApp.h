@@ -33,9 +33,9 @@ class SdlApp {
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
-    // Opens the window, its renderer and the sound output (sound is optional: without a device
-    // the game is silent). Installs the platform hooks. False with `error` set when no window
-    // could be opened.
+    // Opens the window and its renderer, and installs the platform hooks; Run opens the sound
+    // output after the first frame (sound is optional: without a device the game is silent). False
+    // with `error` set when no window could be opened.
     bool Open(const WindowOptions& options, std::string* error);
     // Runs `scene` until the window is closed or RequestQuit is called; returns the exit code 0.
     int Run(Scene& scene);
@@ -56,6 +56,8 @@ class SdlApp {
     static double MillisecondsSinceProcessStart();
 
   private:
+    void OpenSound(Scene& scene);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
