@@ -57,6 +57,19 @@ eng::Text& ViewKit::Label(Node& parent, const std::string& name, const std::stri
 }
 
 namespace {
+// The round knob of a switch, at the track's left end (off) or right end (on).
+void SwitchKnob(Node& track, bool atRight) {
+    Node& knob = track.CreateChild("Knob");
+    const float side = atRight ? 1.0f : 0.0f;
+    knob.SetAnchors({side, 0.5f});
+    knob.pivot = {side, 0.5f};
+    knob.anchoredPosition = {atRight ? -6.0f : 6.0f, 0.0f};
+    knob.sizeDelta = {48.0f, 48.0f};
+    auto& face = knob.AddComponent<eng::Image>();
+    face.color = ViewKit::Palette::panel;
+    face.cornerRadius = 24.0f;
+}
+
 // A text filling its parent.
 eng::Text& Caption(Node& parent, const std::string& text, float fontSize, eng::Color color,
                    eng::Text::Align align = eng::Text::Align::center) {
@@ -112,28 +125,14 @@ eng::Toggle& ViewKit::Toggle(Node& parent, const std::string& name, const std::s
     auto& off = track.AddComponent<eng::Image>();
     off.color = Palette::switchOff;
     off.cornerRadius = 30.0f;
-    Node& offKnob = track.CreateChild("Knob");
-    offKnob.SetAnchors({0.0f, 0.5f});
-    offKnob.pivot = {0.0f, 0.5f};
-    offKnob.anchoredPosition = {6.0f, 0.0f};
-    offKnob.sizeDelta = {48.0f, 48.0f};
-    auto& offFace = offKnob.AddComponent<eng::Image>();
-    offFace.color = Palette::panel;
-    offFace.cornerRadius = 24.0f;
+    SwitchKnob(track, false);
 
     Node& mark = track.CreateChild("Checkmark");
     mark.Stretch();
     auto& on = mark.AddComponent<eng::Image>();
     on.color = Palette::switchOn;
     on.cornerRadius = 30.0f;
-    Node& onKnob = mark.CreateChild("Knob");
-    onKnob.SetAnchors({1.0f, 0.5f});
-    onKnob.pivot = {1.0f, 0.5f};
-    onKnob.anchoredPosition = {-6.0f, 0.0f};
-    onKnob.sizeDelta = {48.0f, 48.0f};
-    auto& onFace = onKnob.AddComponent<eng::Image>();
-    onFace.color = Palette::panel;
-    onFace.cornerRadius = 24.0f;
+    SwitchKnob(mark, true);
     return toggle;
 }
 
