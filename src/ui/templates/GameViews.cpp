@@ -8,8 +8,6 @@
 #include "engine/widgets/Control.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "engine/widgets/Visuals.h"
-#include "ui/dialogs/UITipGameScore.h"
-#include "ui/dialogs/UITipRate.h"
 #include "ui/game/UIGame.h"
 #include "ui/templates/ViewKit.h"
 
@@ -18,8 +16,6 @@ using eng::Vec2;
 using Palette = ViewKit::Palette;
 
 namespace {
-constexpr float kCardWidth = 620.0f;
-constexpr float kRowWidth = 520.0f;
 
 // A node that covers its parent.
 Node& Layer(Node& parent, const std::string& name) {
@@ -49,16 +45,6 @@ eng::TweenPlayer& TurnIndicator(Node& root) {
     return tween;
 }
 
-// An outcome line of the result dialog; hidden until the dialog picks it. `clip` is its sound.
-Node& Outcome(Node& panel, const std::string& name, const std::string& text, eng::Color color,
-              const std::string& clip) {
-    eng::Text& label =
-        ViewKit::Label(panel, name, text, 60.0f, 60.0f, {kRowWidth, 90.0f}, color, true);
-    Node& node = label.GetNode();
-    node.SetActive(false);
-    if (!clip.empty()) node.AddComponent<eng::AudioSource>().clip = clip;
-    return node;
-}
 }  // namespace
 
 UIGame& GameViews::BuildGame(eng::Scene& scene) {
@@ -104,80 +90,4 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     game.mGrid = &grid;
     game.mLineArea = &Layer(canvas, "LineArea");
     return game;
-}
-
-UITipGameScore& GameViews::BuildGameScore(eng::Scene& scene) {
-    Node& root = ViewKit::Screen(scene, "UITipGameScore");
-    ViewKit::Backdrop(root, Palette::dim);
-    Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 860.0f});
-    auto& dialog = root.AddComponent<UITipGameScore>();
-    dialog.aniDialog = &ViewKit::DialogAnimation(root);
-
-    Node& one = Layer(card, "OnePlayer");
-    dialog.uiOnePlayer = &one;
-    dialog.uiOnePlayerWin =
-        &Outcome(one, "OnePlayerWin", "You win!", Palette::blue, "sounds/win.wav");
-    dialog.uiOnePlayerLose =
-        &Outcome(one, "OnePlayerLose", "The computer wins", Palette::red, "sounds/lose.wav");
-    dialog.uiOnePlayerDraw = &Outcome(one, "OnePlayerDraw", "A draw", Palette::ink, "");
-    Node& two = Layer(card, "TwoPlayer");
-    dialog.uiTwoPlayer = &two;
-    dialog.uiTowPlayerWinO =
-        &Outcome(two, "TwoPlayerWinO", "O wins!", Palette::blue, "sounds/win.wav");
-    dialog.uiTwoPlayerWinX =
-        &Outcome(two, "TwoPlayerWinX", "X wins!", Palette::red, "sounds/win.wav");
-    dialog.uiTwoPlayerDraw = &Outcome(two, "TwoPlayerDraw", "A draw", Palette::ink, "");
-    two.SetActive(false);
-
-    ViewKit::Label(card, "ScoreCaption", "Score", 32.0f, 150.0f, {kRowWidth, 44.0f},
-                   Palette::softInk);
-    dialog.uiScore = &ViewKit::Label(card, "Score", "0 : 0", 64.0f, 210.0f, {kRowWidth, 80.0f},
-                                     Palette::ink, true);
-    Node& wins = card.CreateChild("TotalWin");
-    ViewKit::PlaceFromTop(wins, 300.0f, {kRowWidth, 60.0f});
-    dialog.uiOnPlayerTotalWin = &wins;
-    dialog.uiTotalWins = &ViewKit::Label(wins, "TotalWins", "Wins on this level: 0", 36.0f, 30.0f,
-                                         {kRowWidth, 60.0f}, Palette::softInk);
-
-    const Vec2 size{kRowWidth, ViewKit::kControlHeight};
-    dialog.uiNextBtn = &ViewKit::Button(card, "Next", "Next level", 430.0f, size).GetNode();
-    Node& locked = card.CreateChild("NextLocked");
-    ViewKit::PlaceFromTop(locked, 430.0f, size);
-    auto& lockedFace = locked.AddComponent<eng::Image>();
-    lockedFace.color = Palette::secondary;
-    lockedFace.cornerRadius = ViewKit::kRadius;
-    ViewKit::Label(locked, "Label", "Win more to open the next level", 32.0f, size.y * 0.5f, size,
-                   Palette::softInk);
-    locked.SetActive(false);
-    dialog.uiWinBtn = &locked;
-    ViewKit::Button(card, "TryAgain", "Try again", 560.0f, size);
-    ViewKit::Button(card, "BackToMenu", "Back to menu", 690.0f, size, ViewKit::Style::secondary);
-    return dialog;
-}
-
-UITipRate& GameViews::BuildRate(eng::Scene& scene) {
-    Node& root = ViewKit::Screen(scene, "UITipRate");
-    ViewKit::Backdrop(root, Palette::dim);
-    Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 560.0f});
-    auto& dialog = root.AddComponent<UITipRate>();
-    dialog.aniDialog = &ViewKit::DialogAnimation(root);
-    ViewKit::Label(card, "Title", "Enjoying Kinrow?", 52.0f, 80.0f, {kRowWidth, 80.0f},
-                   Palette::ink, true);
-    ViewKit::Label(card, "Prompt", "Give it a few stars", 36.0f, 150.0f, {kRowWidth, 60.0f},
-                   Palette::softInk);
-    for (int i = 1; i <= 5; ++i) {
-        const std::string name = "Star" + std::to_string(i);
-        Node& star = card.CreateChild(name);
-        ViewKit::PlaceFromTop(star, 270.0f, {100.0f, 100.0f}, float(i - 3) * 108.0f);
-        star.AddComponent<eng::Image>().sprite = "art/star_off.svg";
-        star.AddComponent<eng::Button>();
-        Node& mark = Layer(star, "Mark");
-        mark.AddComponent<eng::Image>().sprite = "art/star_on.svg";
-        mark.SetActive(false);
-        dialog.mStars.push_back(&mark);
-    }
-    ViewKit::Button(card, "Continue", "Not now", 440.0f, {kRowWidth, ViewKit::kControlHeight},
-                    ViewKit::Style::secondary)
-        .AddListener([&dialog] { dialog.OnClose(); });
-    return dialog;
 }

@@ -5,6 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Visuals.h"
+#include "ui/templates/SetupViews.h"
 #include "ui/templates/ViewKit.h"
 
 using eng::Node;
@@ -27,21 +28,6 @@ Node& Piece(Node& cell, const char* name, const char* art) {
     return piece;
 }
 
-eng::Text& BarText(Node& bar, const char* name, const char* text, float left, float width,
-                   bool bold) {
-    Node& node = bar.CreateChild(name);
-    node.SetAnchors({0.0f, 0.5f});
-    node.pivot = {0.0f, 0.5f};
-    node.anchoredPosition = {left, 0.0f};
-    node.sizeDelta = {width, 60.0f};
-    auto& label = node.AddComponent<eng::Text>();
-    label.text = text;
-    label.fontSize = 36.0f;
-    label.bold = bold;
-    label.color = Palette::ink;
-    label.align = eng::Text::Align::left;
-    return label;
-}
 }  // namespace
 
 Node& PrefabViews::BuildCell(Node& parent) {
@@ -64,25 +50,6 @@ Node& PrefabViews::BuildCell(Node& parent) {
     text.color = Palette::softInk;
     text.align = eng::Text::Align::right;
     return cell;
-}
-
-Node& PrefabViews::BuildLevelBar(Node& parent) {
-    Node& bar = parent.CreateChild("UILevelBar");
-    bar.sizeDelta = {640.0f, 80.0f};
-    auto& face = bar.AddComponent<eng::Image>();
-    face.color = Palette::panel;
-    face.cornerRadius = 18.0f;
-    bar.AddComponent<eng::Button>();
-    BarText(bar, "RowNum", "3 x 3", 28.0f, 170.0f, true);
-    BarText(bar, "Grade", "Easy", 210.0f, 200.0f, false);
-    BarText(bar, "WinTimes", "Wins 0", 420.0f, 150.0f, false);
-    Node& lock = bar.CreateChild("Lock");
-    lock.SetAnchors({1.0f, 0.5f});
-    lock.pivot = {1.0f, 0.5f};
-    lock.anchoredPosition = {-20.0f, 0.0f};
-    lock.sizeDelta = {48.0f, 48.0f};
-    lock.AddComponent<eng::Image>().sprite = "art/lock.svg";
-    return bar;
 }
 
 Node& PrefabViews::BuildLine(Node& parent, bool blue) {
@@ -110,8 +77,9 @@ Node& PrefabViews::BuildPoint(Node& parent, bool blue) {
 void PrefabViews::RegisterAll() {
     eng::Resources::Register("Prefabs/UICell",
                              [](Node& parent) -> Node& { return BuildCell(parent); });
-    eng::Resources::Register("Prefabs/UILevelBar",
-                             [](Node& parent) -> Node& { return BuildLevelBar(parent); });
+    eng::Resources::Register("Prefabs/UILevelBar", [](Node& parent) -> Node& {
+        return SetupViews::BuildLevelBar(parent);
+    });
     eng::Resources::Register("Prefabs/Line_blue",
                              [](Node& parent) -> Node& { return BuildLine(parent, true); });
     eng::Resources::Register("Prefabs/Line_red",

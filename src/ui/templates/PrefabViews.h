@@ -14,9 +14,6 @@ class PrefabViews {
     // A board cell: a button covering it ("UICell" itself), the pieces "Opieces" and "Xpieces"
     // (hidden, each with its placing sound) and the evaluation label "ScoreTxt".
     static eng::Node& BuildCell(eng::Node& parent);
-    // A level bar: its button ("UILevelBar" itself), "RowNum", "Grade", "WinTimes" and the lock
-    // marker "Lock".
-    static eng::Node& BuildLevelBar(eng::Node& parent);
     // A winning line: a bar whose pivot is the middle of its left edge, 16 units thick per 100
     // units of cell, with the line's sound.
     static eng::Node& BuildLine(eng::Node& parent, bool blue);

@@ -6,6 +6,7 @@
 #include "ui/templates/GameViews.h"
 #include "ui/templates/MenuViews.h"
 #include "ui/templates/PrefabViews.h"
+#include "ui/templates/ResultViews.h"
 #include "ui/templates/SetupViews.h"
 #include "ui/templates/ViewKit.h"
 
@@ -21,8 +22,8 @@ SceneViews::Screens SceneViews::BuildAll(eng::Scene& scene) {
     screens.tipOnePlayer = &SetupViews::BuildOnePlayer(scene);
     screens.tipTowPlayer = &SetupViews::BuildTowPlayer(scene);
     screens.game = &GameViews::BuildGame(scene);
-    screens.tipGameScore = &GameViews::BuildGameScore(scene);
+    screens.tipGameScore = &ResultViews::BuildGameScore(scene);
     screens.tipOptions = &MenuViews::BuildOptions(scene);
-    screens.tipRate = &GameViews::BuildRate(scene);
+    screens.tipRate = &ResultViews::BuildRate(scene);
     return screens;
 }

@@ -37,6 +37,21 @@ void PlayAndBack(Node& card, UIDialog& dialog, float playY) {
     ViewKit::Button(card, "Back", "Back", playY + 128.0f, size, ViewKit::Style::secondary)
         .AddListener([&dialog] { dialog.OnClose(); });
 }
+eng::Text& BarText(Node& bar, const char* name, const char* text, float left, float width,
+                   bool bold) {
+    Node& node = bar.CreateChild(name);
+    node.SetAnchors({0.0f, 0.5f});
+    node.pivot = {0.0f, 0.5f};
+    node.anchoredPosition = {left, 0.0f};
+    node.sizeDelta = {width, 60.0f};
+    auto& label = node.AddComponent<eng::Text>();
+    label.text = text;
+    label.fontSize = 36.0f;
+    label.bold = bold;
+    label.color = Palette::ink;
+    label.align = eng::Text::Align::left;
+    return label;
+}
 }  // namespace
 
 UILevel& SetupViews::BuildLevel(eng::Scene& scene) {
@@ -98,4 +113,23 @@ UITipTowPlayer& SetupViews::BuildTowPlayer(eng::Scene& scene) {
     dialog.mItemBG = &ItemImage(card);
     PlayAndBack(card, dialog, 560.0f);
     return dialog;
+}
+
+Node& SetupViews::BuildLevelBar(Node& parent) {
+    Node& bar = parent.CreateChild("UILevelBar");
+    bar.sizeDelta = {640.0f, 80.0f};
+    auto& face = bar.AddComponent<eng::Image>();
+    face.color = Palette::panel;
+    face.cornerRadius = 18.0f;
+    bar.AddComponent<eng::Button>();
+    BarText(bar, "RowNum", "3 x 3", 28.0f, 170.0f, true);
+    BarText(bar, "Grade", "Easy", 210.0f, 200.0f, false);
+    BarText(bar, "WinTimes", "Wins 0", 420.0f, 150.0f, false);
+    Node& lock = bar.CreateChild("Lock");
+    lock.SetAnchors({1.0f, 0.5f});
+    lock.pivot = {1.0f, 0.5f};
+    lock.anchoredPosition = {-20.0f, 0.0f};
+    lock.sizeDelta = {48.0f, 48.0f};
+    lock.AddComponent<eng::Image>().sprite = "art/lock.svg";
+    return bar;
 }

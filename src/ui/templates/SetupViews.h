@@ -1,8 +1,9 @@
 #pragma once
 // View trees of the level list and the two custom game setup dialogs.
 namespace eng {
+class Node;
 class Scene;
-}
+}  // namespace eng
 class UILevel;
 class UITipOnePlayer;
 class UITipTowPlayer;
@@ -15,6 +16,9 @@ class SetupViews {
     static UITipOnePlayer& BuildOnePlayer(eng::Scene& scene);
     // "UITipTowPlayer": the drop-downs Size, Align, and Play, Back.
     static UITipTowPlayer& BuildTowPlayer(eng::Scene& scene);
+    // The template "Prefabs/UILevelBar": its button ("UILevelBar" itself), "RowNum", "Grade",
+    // "WinTimes" and the lock marker "Lock".
+    static eng::Node& BuildLevelBar(eng::Node& parent);
 
     // Bars of the level list: one column of this size and gap.
     static constexpr float kBarWidth = 640.0f;
