@@ -1,7 +1,7 @@
 #pragma once
 // The result dialog over the game screen: the outcome, the running score, the level's wins and
-// the ways on (Next, TryAgain, BackToMenu). Filling it from a round's result and the three ways
-// on come with the result dialog's own work; the view references are bound already.
+// the ways on (Next, TryAgain, BackToMenu). The controller fills it with SetGameResult and then
+// shows it; a one-player win also offers the rating prompt when it is due.
 #include "core/UIDialog.h"
 
 namespace eng {
@@ -26,6 +26,18 @@ class UITipGameScore : public UIDialog {
     eng::Node* uiNextBtn = nullptr;
     eng::Node* uiOnPlayerTotalWin = nullptr;
 
-    // Takes the round's result before the dialog is shown.
-    void SetGameResult(DataGameResult& result);
+    // Sets every view for the round's result and the present level, before the dialog is shown.
+    void SetGameResult(DataGameResult& gameResult);
+    // Closes, and moves the game screen on to the catalogue's next level at once.
+    void StartNextGame();
+    // Closes, and replays the present level on the game screen at once.
+    void TryAgain();
+    // Closes; after the closing animation closes the game screen and shows the menu.
+    void BackToMenu();
+
+  private:
+    void HideEveryOutcome();
+    void SetOutcomeSounds(bool on);
+    void ShowOnePlayerOutcome(const DataGameResult& gameResult);
+    void ShowTwoPlayerOutcome(const DataGameResult& gameResult);
 };

@@ -37,6 +37,21 @@ Node& Outcome(Node& panel, const std::string& name, const std::string& text, eng
     if (!clip.empty()) node.AddComponent<eng::AudioSource>().clip = clip;
     return node;
 }
+// Each star control calls its own operation, first star first.
+void PressStar(UITipRate& dialog, int star) {
+    switch (star) {
+        case 1:
+            return dialog.StarOne();
+        case 2:
+            return dialog.StarTow();
+        case 3:
+            return dialog.StarThree();
+        case 4:
+            return dialog.StarFour();
+        default:
+            return dialog.StarFive();
+    }
+}
 }  // namespace
 
 UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
@@ -69,11 +84,13 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     Node& wins = card.CreateChild("TotalWin");
     ViewKit::PlaceFromTop(wins, 300.0f, {kRowWidth, 60.0f});
     dialog.uiOnPlayerTotalWin = &wins;
-    dialog.uiTotalWins = &ViewKit::Label(wins, "TotalWins", "Wins on this level: 0", 36.0f, 30.0f,
+    dialog.uiTotalWins = &ViewKit::Label(wins, "TotalWins", "0 Wins", 36.0f, 30.0f,
                                          {kRowWidth, 60.0f}, Palette::softInk);
 
     const Vec2 size{kRowWidth, ViewKit::kControlHeight};
-    dialog.uiNextBtn = &ViewKit::Button(card, "Next", "Next level", 430.0f, size).GetNode();
+    eng::Button& next = ViewKit::Button(card, "Next", "Next level", 430.0f, size);
+    next.AddListener([&dialog] { dialog.StartNextGame(); });
+    dialog.uiNextBtn = &next.GetNode();
     Node& locked = card.CreateChild("NextLocked");
     ViewKit::PlaceFromTop(locked, 430.0f, size);
     auto& lockedFace = locked.AddComponent<eng::Image>();
@@ -83,8 +100,11 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
                    Palette::softInk);
     locked.SetActive(false);
     dialog.uiWinBtn = &locked;
-    ViewKit::Button(card, "TryAgain", "Try again", 560.0f, size);
-    ViewKit::Button(card, "BackToMenu", "Back to menu", 690.0f, size, ViewKit::Style::secondary);
+    ViewKit::Button(card, "TryAgain", "Try again", 560.0f, size).AddListener([&dialog] {
+        dialog.TryAgain();
+    });
+    ViewKit::Button(card, "BackToMenu", "Back to menu", 690.0f, size, ViewKit::Style::secondary)
+        .AddListener([&dialog] { dialog.BackToMenu(); });
     return dialog;
 }
 
@@ -103,7 +123,7 @@ UITipRate& ResultViews::BuildRate(eng::Scene& scene) {
         Node& star = card.CreateChild(name);
         ViewKit::PlaceFromTop(star, 270.0f, {100.0f, 100.0f}, float(i - 3) * 108.0f);
         star.AddComponent<eng::Image>().sprite = "art/star_off.svg";
-        star.AddComponent<eng::Button>();
+        star.AddComponent<eng::Button>().AddListener([&dialog, i] { PressStar(dialog, i); });
         Node& mark = Layer(star, "Mark");
         mark.AddComponent<eng::Image>().sprite = "art/star_on.svg";
         mark.SetActive(false);
@@ -111,6 +131,6 @@ UITipRate& ResultViews::BuildRate(eng::Scene& scene) {
     }
     ViewKit::Button(card, "Continue", "Not now", 440.0f, {kRowWidth, ViewKit::kControlHeight},
                     ViewKit::Style::secondary)
-        .AddListener([&dialog] { dialog.OnClose(); });
+        .AddListener([&dialog] { dialog.Continue(); });
     return dialog;
 }

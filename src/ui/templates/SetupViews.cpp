@@ -8,6 +8,7 @@
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Visuals.h"
 #include "ui/dialogs/UILevel.h"
+#include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UITipOnePlayer.h"
 #include "ui/dialogs/UITipTowPlayer.h"
 #include "ui/templates/ViewKit.h"
@@ -31,9 +32,10 @@ eng::Image& ItemImage(Node& card) {
 }
 
 // Play and Back at the foot of a setup card; Back closes through the framework.
-void PlayAndBack(Node& card, UIDialog& dialog, float playY) {
+template <class Dialog>
+void PlayAndBack(Node& card, Dialog& dialog, float playY) {
     const eng::Vec2 size{kRowWidth, ViewKit::kControlHeight};
-    ViewKit::Button(card, "Play", "Play", playY, size);
+    ViewKit::Button(card, "Play", "Play", playY, size).AddListener([&dialog] { dialog.Play(); });
     ViewKit::Button(card, "Back", "Back", playY + 128.0f, size, ViewKit::Style::secondary)
         .AddListener([&dialog] { dialog.OnClose(); });
 }
@@ -117,19 +119,23 @@ UITipTowPlayer& SetupViews::BuildTowPlayer(eng::Scene& scene) {
 
 Node& SetupViews::BuildLevelBar(Node& parent) {
     Node& bar = parent.CreateChild("UILevelBar");
-    bar.sizeDelta = {640.0f, 80.0f};
+    bar.sizeDelta = {kBarWidth, kBarHeight};
     auto& face = bar.AddComponent<eng::Image>();
     face.color = Palette::panel;
     face.cornerRadius = 18.0f;
-    bar.AddComponent<eng::Button>();
-    BarText(bar, "RowNum", "3 x 3", 28.0f, 170.0f, true);
-    BarText(bar, "Grade", "Easy", 210.0f, 200.0f, false);
-    BarText(bar, "WinTimes", "Wins 0", 420.0f, 150.0f, false);
+    auto& button = bar.AddComponent<eng::Button>();
+    auto& component = bar.AddComponent<UILevelBar>();
+    component.mClickBtn = &button;
+    component.mTextRowNum = &BarText(bar, "RowNum", "3X3", 36.0f, 170.0f, true);
+    component.mTextGrade = &BarText(bar, "Grade", "easy", 220.0f, 200.0f, false);
+    component.mTextWinTimes = &BarText(bar, "WinTimes", "0 Wins", 430.0f, 130.0f, false);
     Node& lock = bar.CreateChild("Lock");
     lock.SetAnchors({1.0f, 0.5f});
     lock.pivot = {1.0f, 0.5f};
     lock.anchoredPosition = {-20.0f, 0.0f};
     lock.sizeDelta = {48.0f, 48.0f};
     lock.AddComponent<eng::Image>().sprite = "art/lock.svg";
+    component.mLockInfo = &lock;
+    button.AddListener([&component] { component.OnClick(); });
     return bar;
 }

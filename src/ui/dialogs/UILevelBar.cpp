@@ -1,0 +1,58 @@
+#include "ui/dialogs/UILevelBar.h"
+
+#include <string>
+
+#include "data/DataLevels.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/Visuals.h"
+#include "rules/DataLevel.h"
+#include "rules/Define.h"
+
+namespace {
+std::shared_ptr<DataLevel> LookUp(std::int32_t id) {
+    DataLevels* levels = DataLevels::Instance();
+    return levels ? levels->GetLevel(id) : nullptr;
+}
+
+void SetText(eng::Text* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+}  // namespace
+
+UILevelBar* UILevelBar::Create(eng::Node& parent, const DataLevel& level, LevelCallback cb) {
+    eng::Node* node = eng::Resources::Instantiate("Prefabs/UILevelBar", parent);
+    UILevelBar* bar = node ? node->GetComponent<UILevelBar>() : nullptr;
+    if (!bar) {
+        eng::log::Warning("UILevelBar: the template Prefabs/UILevelBar made no bar for level id ",
+                          level.ID);
+        if (node) node->Destroy();
+        return nullptr;
+    }
+    node->anchoredPosition = {0.0f, 0.0f};
+    node->localScale = {1.0f, 1.0f};
+    bar->mLevelId = level.ID;
+    bar->onClickCallback = std::move(cb);
+    return bar;
+}
+
+void UILevelBar::ShowLevelState() {
+    const std::shared_ptr<DataLevel> level = LookUp(mLevelId);
+    if (!level) return;
+    const std::string rows = std::to_string(level->RowNum);
+    SetText(mTextRowNum, rows + "X" + rows);
+    SetText(mTextGrade, Name(level->Grade()));
+    SetText(mTextWinTimes, std::to_string(level->WinTimes) + " Wins");
+    if (mLockInfo) mLockInfo->SetActive(level->Lock);
+    if (mClickBtn) mClickBtn->interactable = !level->Lock;
+}
+
+void UILevelBar::OnClick() {
+    if (!onClickCallback) return;
+    const std::shared_ptr<DataLevel> level = LookUp(mLevelId);
+    // The disabled button already keeps a locked level from starting; this also holds when the
+    // bar is pressed from code or the level was locked since the last refresh.
+    if (level && !level->Lock) onClickCallback(level);
+}
