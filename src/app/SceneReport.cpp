@@ -7,7 +7,7 @@
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Visuals.h"
-#include "rules/DataBoard.h"
+#include "ui/game/UICell.h"
 #include "ui/game/UIGame.h"
 
 using Json = SceneReport::Json;
@@ -44,19 +44,17 @@ char CellChar(Define::Pieces piece) {
 }
 }  // namespace
 
-Json SceneReport::GameState(eng::Scene& scene) {
+Json SceneReport::GameState(eng::Scene&) {
     const GameContrl& ctrl = *GameContrl::gGameCtrl;
     const auto level = ctrl.GetPresentLevel();
     const int rowNum = level ? level->RowNum : 0;
     const int cellCount = rowNum > 0 ? rowNum * rowNum : 0;
-    // The board model only when the round runs on it; asking for it here must not create it.
+    // What the player sees: the cell views, once the screen has built them for this level.
     std::string cells(std::size_t(cellCount), '.');
-    if (const DataBoard* board = scene.FindComponent<DataBoard>();
-        board && board->rowNum() == rowNum) {
-        const auto pieces = board->GetChessBoard();
-        for (std::size_t i = 0; i < cells.size() && i < pieces.size(); ++i)
-            cells[i] = CellChar(pieces[i]);
-    }
+    const auto& views = ctrl.uiGame->Cells();
+    if (views.size() == cells.size())
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            cells[i] = CellChar(views[i]->pieces());
     Json game;
     game["state"] = UIGame::StateName(ctrl.uiGame->GetState());
     game["level"] = level ? level->ID : 0;

@@ -127,7 +127,9 @@ TEST_F(GameSceneTest, NextGameAfterTheLastLevelIsTheFirst) {
     ctrl->StartGame(levels.back());
     eng::log::ClearCapture();
     ctrl->StartNextGame();
-    EXPECT_EQ(Lines(), Strings{"StartNextGame presentLevel.ID = 12"});
+    // The controller's line comes first; the game screen's own lines for the new level follow.
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_EQ(Lines().front(), "StartNextGame presentLevel.ID = 12");
     EXPECT_EQ(ctrl->GetPresentLevel(), levels.front());
 }
 

@@ -1,9 +1,39 @@
 #include "ui/game/UIGame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "app/GameContrl.h"
+#include "data/DataStats.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/widgets/TweenPlayer.h"
+#include "engine/widgets/Visuals.h"
+#include "rules/DataBoard.h"
+#include "rules/players/DataAI.h"
+#include "rules/players/DataGameResult.h"
+#include "rules/players/DataPlayer.h"
 #include "ui/dialogs/UITipOptions.h"
+#include "ui/game/UICell.h"
+#include "ui/game/UILine.h"
+
+namespace {
+std::shared_ptr<DataLevel> PresentLevel() {
+    const GameContrl* ctrl = GameContrl::gGameCtrl;
+    return ctrl ? ctrl->GetPresentLevel() : nullptr;
+}
+
+// A level whose board the screen can lay out and the board model accepts.
+bool HasBoard(const DataLevel* level) {
+    return level && level->RowNum > 0 && level->RowNum <= DataBoard::kMaxRowNum;
+}
+}  // namespace
+
+UIGame::UIGame() = default;
+UIGame::~UIGame() = default;
 
 const char* UIGame::StateName(State value) {
     switch (value) {
@@ -25,15 +55,293 @@ const char* UIGame::StateName(State value) {
     return "ide";
 }
 
-void UIGame::TryAgain() {}
+eng::Vec2 UIGame::CellPosition(int index, int rowNum, float cellSide) {
+    if (rowNum <= 0) return {};
+    return {(float(index % rowNum) + 0.5f) * cellSide, -(float(index / rowNum) + 0.5f) * cellSide};
+}
 
-void UIGame::StartNextGame() {}
+// --- Opening, rounds and closing -----------------------------------------------------------
+
+void UIGame::OnShow() {
+    cbDialogShow();
+    InitGame();
+    StartGame();
+}
+
+void UIGame::InitGame() {
+    gameResult = std::make_shared<DataGameResult>();
+    state = State::ide;
+    CreateCells();
+    CreatePlayers();
+}
+
+void UIGame::CreatePlayers() {
+    const auto level = PresentLevel();
+    const Define::GameMode mode = level ? level->GameMode() : Define::GameMode::PtoAI;
+    playerO = std::make_unique<DataPlayer>();
+    playerO->SetPiece(Define::Pieces::O);
+    if (mode == Define::GameMode::PtoP) {
+        playerX = std::make_unique<DataPlayer>();
+        playerX->SetPiece(Define::Pieces::X);
+    } else {
+        playerX = std::make_unique<DataAI>();
+    }
+    eng::log::Info("CreatePlayers GameMode = ", Name(mode));
+}
+
+void UIGame::StartGame() {
+    // A round left over from before (a replay chosen while a change was pending) must not
+    // reach into the new one.
+    DropPendingChange();
+    state = State::ide;
+    const auto level = PresentLevel();
+    DataBoard* board = DataBoard::Instance();
+    DataStats* stats = DataStats::Instance();
+    if (!HasBoard(level.get()) || !board || !stats) return;
+    board->StartGame();
+    stats->StartGame(*level);
+    SetGoalIcon(level->LinkNum);
+    for (DataPlayer* player : {playerO.get(), playerX.get()})
+        if (player && player->isAI()) player->StartGame(*level);
+    const std::int32_t playTimes = stats->playTimes();
+    state = playTimes % 2 == 0 ? State::playerO_turn : State::playerX_turn;
+    eng::log::Info("StartGame DataStats.Instance.playTimes = ", playTimes,
+                   ", state = ", StateName(state),
+                   ", mPresentLevel.GameMode = ", Name(level->GameMode()));
+}
+
+void UIGame::TryAgain() {
+    RemoveLine();
+    for (UICell* cell : mListCells)
+        cell->SetPiece(Define::Pieces::empty);
+    StartGame();
+}
+
+void UIGame::StartNextGame() {
+    const auto level = PresentLevel();
+    eng::log::Info("StartNextGame mPresentLevel.ID = ", level ? level->ID : 0);
+    InitGame();
+    StartGame();
+}
+
+void UIGame::DoClose() {
+    UIDialog::DoClose();
+    RemoveLine();
+    DestroyCells();
+    // The round is over with the screen: a change that completed as the screen closed, or a
+    // turn left standing, must not be acted on by the ticks of the next opening.
+    DropPendingChange();
+    state = State::ide;
+}
 
 void UIGame::Options() {
     if (GameContrl* ctrl = GameContrl::gGameCtrl; ctrl && ctrl->uiTipOptions)
         ctrl->uiTipOptions->Show(true, nullptr, nullptr);
 }
 
+// --- The frame tick ------------------------------------------------------------------------
+
 void UIGame::OnTick() {
-    if (GetScene().GetInput().KeyDown(eng::Key::back) && uiLastDialog) OnClose();
+    ShowScore();
+    // A second press while the close animates would close (and return) twice.
+    if (GetScene().GetInput().KeyDown(eng::Key::back) && uiLastDialog && !IsClosing()) OnClose();
+    switch (state) {
+        case State::playerO_turn:
+            ShowTurn(false);
+            break;
+        case State::playerX_turn:
+            ShowTurn(true);
+            if (playerX && playerX->isAI()) {
+                playerX->Thinking();
+                PrintDebugScore();
+                ChangeState(State::playerX_AI_turn, kDelay);
+            }
+            break;
+        case State::playerX_AI_turn:
+            if (playerX) OnAIPlaying(*playerX);
+            OnRoundFinish();
+            PrintDebugScore();
+            break;
+        case State::end:
+            GameEnd();
+            break;
+        case State::game_result:
+            state = State::ide;
+            if (GameContrl* ctrl = GameContrl::gGameCtrl; ctrl && gameResult)
+                ctrl->ShowGameResult(*gameResult);
+            break;
+        case State::ide:
+        case State::start:
+            break;
+    }
+}
+
+void UIGame::ShowScore() {
+    if (!gameResult || !mScoreTxt) return;
+    mScoreTxt->text =
+        std::to_string(gameResult->playerOWins) + " : " + std::to_string(gameResult->playerXWins);
+}
+
+// The indicator is started again each frame once it has arrived, which holds it at the side
+// to move; at a change of turn it travels over its duration.
+void UIGame::ShowTurn(bool forward) {
+    if (!mCurrentTip || mCurrentTip->IsRunning()) return;
+    mCurrentTip->SetEnabled(true);
+    if (forward)
+        mCurrentTip->PlayForward();
+    else
+        mCurrentTip->PlayReverse();
+}
+
+// --- Moves ---------------------------------------------------------------------------------
+
+void UIGame::OnCellClick(UICell& cell) {
+    const int index = cell.cellIndex();
+    DataPlayer* player = nullptr;
+    if (state == State::playerX_turn) {
+        if (!playerX || playerX->isAI()) return;
+        player = playerX.get();
+    } else if (state == State::playerO_turn) {
+        player = playerO.get();
+    }
+    if (!player) return;
+    cell.SetPiece(player->piece());
+    OnPlayerPlaying(*player, index);
+    OnRoundFinish();
+}
+
+void UIGame::OnPlayerPlaying(DataPlayer& player, int cell) {
+    player.SetHitCell(cell);
+    eng::log::Info("Player ", Name(player.piece()), " turn, play on cell ", cell);
+    if (DataBoard* board = DataBoard::Instance()) board->PlayStep(player.piece(), cell);
+}
+
+void UIGame::OnAIPlaying(DataPlayer& ai) {
+    const int cell = ai.GetHitCell();
+    eng::log::Info("AI ", Name(ai.piece()), " turn, play on cell ", cell);
+    // The computer only picks empty cells of the board; anything else is not shown (and the
+    // board model refuses it).
+    if (cell >= 0 && std::size_t(cell) < mListCells.size()) mListCells[cell]->SetPiece(ai.piece());
+    if (DataBoard* board = DataBoard::Instance()) board->PlayStep(ai.piece(), cell);
+    ai.PlayMove(cell);
+}
+
+void UIGame::OnRoundFinish() {
+    const DataBoard* board = DataBoard::Instance();
+    const bool isEnd = board && board->isEnd();
+    eng::log::Info("OnRoundFinish DataBoard.Instance.isEnd ", isEnd,
+                   ", current state = ", StateName(state));
+    if (isEnd) {
+        state = State::end;
+        return;
+    }
+    ChangeState(state == State::playerO_turn ? State::playerX_turn : State::playerO_turn, 0.0f);
+}
+
+void UIGame::ChangeState(State s, float delay) {
+    if (delay != 0.0f) {
+        state = State::ide;
+        DropPendingChange();
+        pendingChange_ = StartRoutine(DelayChangeState(s, delay));
+        return;
+    }
+    eng::log::Info("ChangeState from ", StateName(state), ", to ", StateName(s));
+    state = s;
+}
+
+eng::Routine UIGame::DelayChangeState(State s, float delay) {
+    co_await eng::WaitSeconds{delay};
+    pendingChange_ = {};
+    state = s;
+    eng::log::Info("DelayChangeState s = ", StateName(s));
+}
+
+void UIGame::DropPendingChange() {
+    if (pendingChange_) StopRoutine(pendingChange_);
+    pendingChange_ = {};
+}
+
+void UIGame::PrintDebugScore() {
+    const auto* ai = dynamic_cast<const DataAI*>(playerX.get());
+    if (!ai) return;
+    for (std::size_t i = 0; i < mListCells.size(); ++i)
+        mListCells[i]->SetDebugScoreText(std::to_string(ai->DebugGetCellScore(int(i))));
+}
+
+// --- Board view ----------------------------------------------------------------------------
+
+void UIGame::CreateCells() {
+    const float side = mCanvas ? mCanvas->LocalRect().w : 0.0f;
+    if (mLineArea) mLineArea->SetSize({side, side});
+    if (mCellsList) mCellsList->SetSize({side, side});
+    DestroyCells();
+    RemoveLine();
+    const auto level = PresentLevel();
+    if (!HasBoard(level.get()) || !mCellsList) return;
+    const int rowNum = level->RowNum;
+    const float cellSide = side / float(rowNum);
+    if (mGrid) {
+        mGrid->cellSize = {cellSide, cellSide};
+        mGrid->columns = rowNum;
+    }
+    for (int index = 0; index < rowNum * rowNum; ++index) {
+        UICell* cell =
+            UICell::Create(*mCellsList, index, [this](UICell& clicked) { OnCellClick(clicked); });
+        if (!cell) break;
+        mListCells.push_back(cell);
+    }
+    if (mGrid) mGrid->Layout();
+}
+
+void UIGame::SetGoalIcon(int goal) {
+    for (eng::Node* icon : {uiGoal3, uiGoal4, uiGoal5})
+        if (icon) icon->SetActive(false);
+    eng::Node* shown = goal == 5 ? uiGoal5 : goal == 4 ? uiGoal4 : uiGoal3;
+    if (shown) shown->SetActive(true);
+}
+
+void UIGame::DestroyCells() {
+    for (UICell* cell : mListCells)
+        cell->DestroyItself();
+    mListCells.clear();
+}
+
+void UIGame::RemoveLine() {
+    for (eng::Node* view : mLine)
+        view->Destroy();
+    mLine.clear();
+}
+
+// --- End of a round ------------------------------------------------------------------------
+
+void UIGame::GameEnd() {
+    const DataBoard* board = DataBoard::Instance();
+    if (gameResult && board) gameResult->SetGameResult(board->winSide());
+    const auto level = PresentLevel();
+    if (board && level && board->winList().size() >= 3) DrawWinningLine(board->winList(), *level);
+    ChangeState(State::game_result, kDelay);
+}
+
+void UIGame::DrawWinningLine(std::vector<int> winList, const DataLevel& level) {
+    if (!mLineArea || !mGrid || level.RowNum <= 0) return;
+    std::sort(winList.begin(), winList.end());
+    const int first = winList.front(), last = winList.back();
+    const int n = level.RowNum;
+    const int rF = first / n, cF = first % n, rL = last / n, cL = last % n;
+    const float c = mGrid->cellSize.x;
+    const float dr = float(rF - rL) * c, dc = float(cF - cL) * c;
+    const float lineLength = std::sqrt(dr * dr + dc * dc);
+    const float angle = std::atan2(float(cF - cL), float(rF - rL));
+    std::string pointName, lineName;
+    const Define::Pieces winner = gameResult ? gameResult->winSide : Define::Pieces::empty;
+    if (winner == Define::Pieces::X) {
+        pointName = "Point_red";
+        lineName = "Line_red";
+    } else if (winner == Define::Pieces::O) {
+        pointName = "Point_blue";
+        lineName = "Line_blue";
+    }
+    mLine = UILine::DrawLine(*mLineArea, pointName, {c, c}, lineName, lineLength, c / 240.0f,
+                             (angle + 1.57f) * 57.29578f, CellPosition(first, n, c),
+                             CellPosition(last, n, c));
 }

@@ -1,12 +1,19 @@
 #pragma once
 // The game screen: the board of cells, the turn indicator, the score, the goal icons and the
-// line area, with Options and Back. The round's state machine comes with the game screen's own
-// work; for now the screen opens over its previous dialog, leads to the options, and closes on
-// the back key only when it has a previous dialog to return to.
+// line area, with Options and Back. When its opening has finished it builds the board and the
+// two players and starts a round; from then on its frame tick drives the round: it waits for the
+// click of the person to move, or lets the computer decide at once and play half a second
+// later, hands every move to the board model, and when the round is over records the result,
+// draws the winning line and, half a second later, opens the result dialog. Rounds follow one
+// another (TryAgain, StartNextGame) until the screen closes.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/UIDialog.h"
+#include "engine/Geometry.h"
+#include "engine/Routine.h"
+#include "rules/Define.h"
 
 namespace eng {
 class GridLayout;
@@ -14,12 +21,23 @@ class Node;
 class Text;
 class TweenPlayer;
 }  // namespace eng
+class DataGameResult;
+class DataLevel;
+class DataPlayer;
+class UICell;
 
 class UIGame : public UIDialog {
   public:
     // The round's state; values appear by name in debug lines and in automation.
     enum class State { ide, start, playerO_turn, playerX_turn, playerX_AI_turn, end, game_result };
     static const char* StateName(State state);
+
+    // Delay between the computer's decision and its move, and between the end of a round and
+    // the result dialog.
+    static constexpr float kDelay = 0.5f;
+
+    UIGame();
+    ~UIGame() override;
 
     eng::Node* mCanvas = nullptr;
     eng::Node* mCellsList = nullptr;
@@ -31,19 +49,67 @@ class UIGame : public UIDialog {
     eng::Node* uiGoal5 = nullptr;
     eng::Node* mLineArea = nullptr;
 
-    State GetState() const { return state; }
+    // The centre of cell `index` on a board of `rowNum` cells a side, each `cellSide` large, in
+    // coordinates from the board's top-left corner, y upward.
+    static eng::Vec2 CellPosition(int index, int rowNum, float cellSide);
 
-    // Replays the present level.
+    State GetState() const { return state; }
+    // The cell views in index order.
+    const std::vector<UICell*>& Cells() const { return mListCells; }
+    // The views of the drawn winning line: the bar, then the markers on its first and last cell.
+    const std::vector<eng::Node*>& Line() const { return mLine; }
+    // The tally since the screen was last opened or moved to another level; null before that.
+    const DataGameResult* GameResult() const { return gameResult.get(); }
+    const DataPlayer* PlayerO() const { return playerO.get(); }
+    const DataPlayer* PlayerX() const { return playerX.get(); }
+
+    // Replays the present level: clears the board and the line, keeps the cells, players and
+    // score, and starts a round.
     void TryAgain();
-    // Rebuilds the board for the (new) present level and starts a round.
+    // Rebuilds the board and players for the (new) present level, starts the score at 0 : 0
+    // and starts a round.
     void StartNextGame();
-    // Shows the options over the screen, which stays open beneath them.
+    // Shows the options over the screen, which stays open (and keeps playing) beneath them.
     void Options();
 
   protected:
-    // Back key: closes with the previous dialog shown, only when there is one.
+    // Sets up the board, players and tally for the present level and starts the first round.
+    void OnShow() override;
+    // Closes as every dialog does, then removes the board's views and drops the round: a
+    // delayed change still pending cannot act on the next opening.
+    void DoClose() override;
+    // Score, back key (only with a previous dialog), then one step of the state machine.
     void OnTick() override;
 
   private:
+    // Not the dialog base's Init: runs only when a board for a new level is needed.
+    void InitGame();
+    void CreatePlayers();
+    void StartGame();
+    void CreateCells();
+    void SetGoalIcon(int goal);
+    void GameEnd();
+
+    void OnCellClick(UICell& cell);
+    void OnPlayerPlaying(DataPlayer& player, int cell);
+    void OnAIPlaying(DataPlayer& ai);
+    void OnRoundFinish();
+    void ChangeState(State s, float delay);
+    eng::Routine DelayChangeState(State s, float delay);
+    void PrintDebugScore();
+
+    void ShowScore();
+    void ShowTurn(bool forward);
+    void RemoveLine();
+    void DestroyCells();
+    void DropPendingChange();
+    void DrawWinningLine(std::vector<int> winList, const DataLevel& level);
+
+    std::vector<UICell*> mListCells;
+    std::vector<eng::Node*> mLine;
+    std::unique_ptr<DataPlayer> playerO;
+    std::unique_ptr<DataPlayer> playerX;
     State state = State::ide;
+    std::shared_ptr<DataGameResult> gameResult;
+    eng::RoutineId pendingChange_;
 };

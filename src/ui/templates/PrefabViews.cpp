@@ -5,6 +5,7 @@
 #include "engine/Resources.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Visuals.h"
+#include "ui/game/UICell.h"
 #include "ui/templates/SetupViews.h"
 #include "ui/templates/ViewKit.h"
 
@@ -37,9 +38,9 @@ Node& PrefabViews::BuildCell(Node& parent) {
     auto& image = face.AddComponent<eng::Image>();
     image.color = Palette::secondary;
     image.cornerRadius = 10.0f;
-    cell.AddComponent<eng::Button>();
-    Piece(cell, "Opieces", "art/o.svg");
-    Piece(cell, "Xpieces", "art/x.svg");
+    auto& button = cell.AddComponent<eng::Button>();
+    Node& oPieces = Piece(cell, "Opieces", "art/o.svg");
+    Node& xPieces = Piece(cell, "Xpieces", "art/x.svg");
     Node& score = cell.CreateChild("ScoreTxt");
     score.SetAnchors({1.0f, 0.0f});
     score.pivot = {1.0f, 0.0f};
@@ -49,6 +50,8 @@ Node& PrefabViews::BuildCell(Node& parent) {
     text.fontSize = 18.0f;
     text.color = Palette::softInk;
     text.align = eng::Text::Align::right;
+    // Attached last, with its parts in place, so that it subscribes to the button at creation.
+    cell.AddComponent<UICell>(UICell::Parts{&button, &oPieces, &xPieces, &text});
     return cell;
 }
 
@@ -56,10 +59,10 @@ Node& PrefabViews::BuildLine(Node& parent, bool blue) {
     Node& line = parent.CreateChild(blue ? "Line_blue" : "Line_red");
     line.SetAnchors({0.0f, 1.0f});
     line.pivot = {0.0f, 0.5f};
-    line.sizeDelta = {100.0f, 16.0f};
+    line.sizeDelta = {100.0f, kLineHeight};
     auto& bar = line.AddComponent<eng::Image>();
     bar.color = blue ? Palette::blue : Palette::red;
-    bar.cornerRadius = 8.0f;
+    bar.cornerRadius = kLineHeight * 0.5f;
     line.AddComponent<eng::AudioSource>().clip = "sounds/line.wav";
     return line;
 }

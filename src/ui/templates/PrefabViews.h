@@ -14,9 +14,12 @@ class PrefabViews {
     // A board cell: a button covering it ("UICell" itself), the pieces "Opieces" and "Xpieces"
     // (hidden, each with its placing sound) and the evaluation label "ScoreTxt".
     static eng::Node& BuildCell(eng::Node& parent);
-    // A winning line: a bar whose pivot is the middle of its left edge, 16 units thick per 100
-    // units of cell, with the line's sound.
+    // A winning line: a bar whose pivot is the middle of its left edge, kLineHeight thick (the
+    // game screen scales it by cell side / 240), with the line's sound.
     static eng::Node& BuildLine(eng::Node& parent, bool blue);
     // A marker on an end of the winning line, placed by its centre, one cell large.
     static eng::Node& BuildPoint(eng::Node& parent, bool blue);
+
+    // Thickness of the line template, for a cell of side 240.
+    static constexpr float kLineHeight = 36.0f;
 };
