@@ -1,0 +1,277 @@
+// The result dialog: which outcome views, score and win count a round's result shows, when the
+// next-level button is offered, silent outcomes with the sound off, and the three ways on.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/GameSceneTest.h"
+#include "data/DataLevels.h"
+#include "data/DataSetting.h"
+#include "engine/Audio.h"
+#include "rules/players/DataGameResult.h"
+#include "ui/dialogs/UIMenu.h"
+#include "ui/dialogs/UITipGameScore.h"
+#include "ui/dialogs/UITipRate.h"
+#include "ui/game/UIGame.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+enum class Game { level1, customOnePlayer, twoPlayers };
+
+class ResultDialog : public GameSceneTest {
+  protected:
+    // Starts `game` on the game screen as the list or a setup dialog would.
+    void Start(Game game, int winTimesBefore = 0) {
+        BuildAndStart();
+        ctrl->uiMenu->Close(false, false, nullptr);
+        switch (game) {
+            case Game::level1: {
+                auto level = DataLevels::Instance()->GetLevel(1);
+                level->WinTimes = winTimesBefore;
+                ctrl->StartGame(level);
+                break;
+            }
+            case Game::customOnePlayer:
+                ctrl->StartFightGame(std::make_shared<DataLevel>(5, 4, Define::LevelGrade::medium));
+                break;
+            case Game::twoPlayers:
+                ctrl->StartFightGame(std::make_shared<DataLevel>(3, 3));
+                break;
+        }
+        Settle();
+    }
+    // Tallies a round won by `side` on top of an earlier score, then shows the result dialog.
+    void Finish(Define::Pieces side, int oWinsBefore = 0, int xWinsBefore = 0) {
+        result.playerOWins = oWinsBefore;
+        result.playerXWins = xWinsBefore;
+        result.SetGameResult(side);
+        ctrl->ShowGameResult(result);
+        Settle();
+    }
+    UITipGameScore& Dialog() { return *ctrl->uiTipGameScore; }
+    // The names of the outcome views, the win count holder and the two next-level views shown.
+    Strings Shown() {
+        UITipGameScore& d = Dialog();
+        Strings shown;
+        for (eng::Node* node : {d.uiOnePlayer, d.uiTwoPlayer, d.uiOnePlayerWin, d.uiOnePlayerLose,
+                                d.uiOnePlayerDraw, d.uiTowPlayerWinO, d.uiTwoPlayerWinX,
+                                d.uiTwoPlayerDraw, d.uiOnPlayerTotalWin, d.uiNextBtn, d.uiWinBtn})
+            if (node->ActiveSelf()) shown.push_back(node->Name());
+        return shown;
+    }
+    bool Logged(const std::string& text) {
+        for (const auto& line : Lines())
+            if (line == text) return true;
+        return false;
+    }
+    bool LoggedStarting(const std::string& text) {
+        for (const auto& line : Lines())
+            if (line.rfind(text, 0) == 0) return true;
+        return false;
+    }
+
+    DataGameResult result;
+};
+
+struct OutcomeCase {
+    const char* name;
+    Game game;
+    int winTimesBefore;
+    Define::Pieces side;
+    int oBefore, xBefore;
+    Strings shown;
+    const char* score;
+    const char* totalWins;
+    bool rateAsked;  // whether the rating policy is consulted
+};
+
+class ResultOutcome : public ResultDialog, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(ResultOutcome, ShowsTheOutcomeTheScoreTheWinsAndTheNextLevelWhenOpen) {
+    const OutcomeCase& c = GetParam();
+    Start(c.game, c.winTimesBefore);
+    Finish(c.side, c.oBefore, c.xBefore);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(Dialog().uiScore->text, c.score);
+    EXPECT_EQ(Dialog().uiTotalWins->text, c.totalWins);
+    EXPECT_TRUE(Logged(std::string("gameResult.winSide = ") + Name(c.side)));
+    EXPECT_EQ(LoggedStarting("RateController IsShowRate"), c.rateAsked);
+    if (!c.rateAsked) {
+        EXPECT_FALSE(ctrl->uiTipRate->GetNode().ActiveSelf());
+    }
+    EXPECT_TRUE(Dialog().GetNode().ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, ResultOutcome,
+    ::testing::Values(OutcomeCase{"Level1FirstWin",
+                                  Game::level1,
+                                  0,
+                                  Define::Pieces::O,
+                                  0,
+                                  0,
+                                  {"OnePlayer", "OnePlayerWin", "TotalWin", "NextLocked"},
+                                  "1 : 0",
+                                  "1 Wins",
+                                  true},
+                      OutcomeCase{"Level1ThirdWinOpensNext",
+                                  Game::level1,
+                                  2,
+                                  Define::Pieces::O,
+                                  1,
+                                  1,
+                                  {"OnePlayer", "OnePlayerWin", "TotalWin", "Next"},
+                                  "2 : 1",
+                                  "3 Wins",
+                                  true},
+                      OutcomeCase{"Level1LossAfterThreeWins",
+                                  Game::level1,
+                                  3,
+                                  Define::Pieces::X,
+                                  0,
+                                  0,
+                                  {"OnePlayer", "OnePlayerLose", "TotalWin", "Next"},
+                                  "0 : 1",
+                                  "3 Wins",
+                                  false},
+                      OutcomeCase{"Level1Loss",
+                                  Game::level1,
+                                  0,
+                                  Define::Pieces::X,
+                                  2,
+                                  0,
+                                  {"OnePlayer", "OnePlayerLose", "TotalWin", "NextLocked"},
+                                  "2 : 1",
+                                  "0 Wins",
+                                  false},
+                      OutcomeCase{"Level1Draw",
+                                  Game::level1,
+                                  1,
+                                  Define::Pieces::empty,
+                                  0,
+                                  0,
+                                  {"OnePlayer", "OnePlayerDraw", "TotalWin", "NextLocked"},
+                                  "0 : 0",
+                                  "1 Wins",
+                                  false},
+                      OutcomeCase{"CustomWinNeverOffersNext",
+                                  Game::customOnePlayer,
+                                  0,
+                                  Define::Pieces::O,
+                                  4,
+                                  0,
+                                  {"OnePlayer", "OnePlayerWin", "TotalWin", "NextLocked"},
+                                  "5 : 0",
+                                  "0 Wins",
+                                  true},
+                      OutcomeCase{"TwoPlayersXWins",
+                                  Game::twoPlayers,
+                                  0,
+                                  Define::Pieces::X,
+                                  1,
+                                  1,
+                                  {"TwoPlayer", "TwoPlayerWinX", "NextLocked"},
+                                  "1 : 2",
+                                  "0 Wins",
+                                  false},
+                      OutcomeCase{"TwoPlayersOWins",
+                                  Game::twoPlayers,
+                                  0,
+                                  Define::Pieces::O,
+                                  0,
+                                  0,
+                                  {"TwoPlayer", "TwoPlayerWinO", "NextLocked"},
+                                  "1 : 0",
+                                  "0 Wins",
+                                  false},
+                      OutcomeCase{"TwoPlayersDraw",
+                                  Game::twoPlayers,
+                                  0,
+                                  Define::Pieces::empty,
+                                  3,
+                                  4,
+                                  {"TwoPlayer", "TwoPlayerDraw", "NextLocked"},
+                                  "3 : 4",
+                                  "0 Wins",
+                                  false}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ResultDialog, EveryResultSetsEveryViewAfresh) {
+    Start(Game::level1, 2);
+    Finish(Define::Pieces::O);
+    Dialog().Close(false, false, nullptr);
+    ctrl->uiTipRate->Close(false, false, nullptr);
+    Finish(Define::Pieces::X, 0, 0);
+    EXPECT_EQ(Shown(), (Strings{"OnePlayer", "OnePlayerLose", "TotalWin", "Next"}));
+}
+
+struct SoundCase {
+    const char* name;
+    bool soundOn;
+    Game game;
+    Define::Pieces side;
+    const char* clip;
+};
+
+class ResultSound : public ResultDialog, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(ResultSound, OutcomeSoundsFollowTheSoundSetting) {
+    const SoundCase& c = GetParam();
+    Start(c.game);
+    DataSetting::Instance()->SetGameSound(c.soundOn);
+    eng::Audio::ClearPlayLog();
+    Finish(c.side);
+    UITipGameScore& d = Dialog();
+    for (eng::Node* node :
+         {d.uiOnePlayerWin, d.uiOnePlayerLose, d.uiTowPlayerWinO, d.uiTwoPlayerWinX})
+        EXPECT_EQ(node->GetComponent<eng::AudioSource>()->Enabled(), c.soundOn) << node->Name();
+    const auto& played = eng::Audio::PlayLog();
+    EXPECT_EQ(std::count(played.begin(), played.end(), c.clip), c.soundOn ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switch, ResultSound,
+    ::testing::Values(
+        SoundCase{"LossOn", true, Game::level1, Define::Pieces::X, "sounds/lose.wav"},
+        SoundCase{"LossOff", false, Game::level1, Define::Pieces::X, "sounds/lose.wav"},
+        SoundCase{"TwoPlayerWinOn", true, Game::twoPlayers, Define::Pieces::X, "sounds/win.wav"},
+        SoundCase{"TwoPlayerWinOff", false, Game::twoPlayers, Define::Pieces::X, "sounds/win.wav"}),
+    [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ResultDialog, BackToMenuClosesTheResultThenTheGameScreenAndOpensTheMenuAlone) {
+    Start(Game::twoPlayers);
+    Finish(Define::Pieces::O);
+    Click("UITipGameScore/BackToMenu");
+    // The game screen waits for the result dialog's closing animation.
+    EXPECT_TRUE(ctrl->uiGame->GetNode().ActiveSelf());
+    EXPECT_FALSE(ctrl->uiMenu->GetNode().ActiveSelf());
+    Settle();
+    EXPECT_EQ(Dialogs(), Strings{"UIMenu"});
+    EXPECT_EQ(ctrl->uiMenu->LastDialog(), nullptr);
+}
+
+TEST_F(ResultDialog, TryAgainClosesTheResultAndKeepsTheLevelOnTheGameScreen) {
+    Start(Game::level1);
+    const auto level = ctrl->GetPresentLevel();
+    Finish(Define::Pieces::X);
+    Click("UITipGameScore/TryAgain");
+    Settle();
+    EXPECT_EQ(Dialogs(), Strings{"UIGame"});
+    EXPECT_EQ(ctrl->GetPresentLevel(), level);
+}
+
+TEST_F(ResultDialog, NextMovesTheGameScreenToTheFollowingLevel) {
+    Start(Game::level1, 2);
+    Finish(Define::Pieces::O);
+    ctrl->uiTipRate->Close(false, false, nullptr);
+    Click("UITipGameScore/Next");
+    EXPECT_TRUE(Logged("presentLevel id = 1"));
+    EXPECT_EQ(ctrl->GetPresentLevel(), DataLevels::Instance()->GetLevel(2));
+    EXPECT_FALSE(DataLevels::Instance()->GetLevel(2)->Lock);
+    Settle();
+    EXPECT_EQ(Dialogs(), Strings{"UIGame"});
+}
+
+}  // namespace
