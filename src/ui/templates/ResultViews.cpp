@@ -96,7 +96,7 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     auto& lockedFace = locked.AddComponent<eng::Image>();
     lockedFace.color = Palette::secondary;
     lockedFace.cornerRadius = ViewKit::kRadius;
-    ViewKit::Label(locked, "Label", "Win more to open the next level", 32.0f, size.y * 0.5f, size,
+    ViewKit::Label(locked, "Label", "No next level yet", 32.0f, size.y * 0.5f, size,
                    Palette::softInk);
     locked.SetActive(false);
     dialog.uiWinBtn = &locked;
