@@ -66,7 +66,7 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     dialog.uiOnePlayerWin =
         &Outcome(one, "OnePlayerWin", "You win!", Palette::blue, "sounds/win.wav");
     dialog.uiOnePlayerLose =
-        &Outcome(one, "OnePlayerLose", "The computer wins", Palette::red, "sounds/lose.wav");
+        &Outcome(one, "OnePlayerLose", "Computer wins", Palette::red, "sounds/lose.wav");
     dialog.uiOnePlayerDraw = &Outcome(one, "OnePlayerDraw", "A draw", Palette::ink, "");
     Node& two = Layer(card, "TwoPlayer");
     dialog.uiTwoPlayer = &two;
