@@ -21,8 +21,12 @@ Node& Inset(Node& parent, const char* name, float inset) {
     return node;
 }
 
+// A piece covers the same share of its cell on every board size.
 Node& Piece(Node& cell, const char* name, const char* art) {
-    Node& piece = Inset(cell, name, 14.0f);
+    Node& piece = cell.CreateChild(name);
+    piece.Stretch();
+    piece.anchorMin = {0.1f, 0.1f};
+    piece.anchorMax = {0.9f, 0.9f};
     piece.AddComponent<eng::Image>().sprite = art;
     piece.AddComponent<eng::AudioSource>().clip = "sounds/place.wav";
     piece.SetActive(false);
