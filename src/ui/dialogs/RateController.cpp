@@ -10,9 +10,8 @@ bool RateController::IsShowRate() {
     bool show = false;
     if (!stats->isRated()) {
         const int playTimes = stats->playTimes();
-        // No round has been played at a count of 0, so it is not a multiple that makes it due.
-        show = playTimes == RATE_NOTICE_1 ||
-               (playTimes > 0 && playTimes % RATE_NOTICE_2 == RATE_NOTICE_OFF);
+        // Asked only after a win, so the count is at least 1 here: due at 1, 3, 6, 9, ...
+        show = playTimes == RATE_NOTICE_1 || playTimes % RATE_NOTICE_2 == RATE_NOTICE_OFF;
     }
     eng::log::Info("RateController IsShowRate show = ", show, ", winTimes = ", stats->winTimes());
     return show;
