@@ -54,6 +54,9 @@ Node& PrefabViews::BuildCell(Node& parent) {
     text.fontSize = 18.0f;
     text.color = Palette::softInk;
     text.align = eng::Text::Align::right;
+    // The computer's evaluation is a diagnostic: written every turn and shown by `dump`, but not
+    // drawn, so the player's board stays clean.
+    score.SetActive(false);
     // Attached last, with its parts in place, so that it subscribes to the button at creation.
     cell.AddComponent<UICell>(UICell::Parts{&button, &oPieces, &xPieces, &text});
     return cell;
