@@ -6,9 +6,11 @@
 #include "engine/Scene.h"
 #include "engine/widgets/EventSystem.h"
 #include "ui/templates/SceneViews.h"
+#include "ui/templates/ViewKit.h"
 
 GameContrl& GameScene::Build(eng::Scene& scene) {
     eng::EventSystem::Install(scene);
+    scene.SetLetterboxColor(ViewKit::Palette::letterbox);
     const SceneViews::Screens screens = SceneViews::BuildAll(scene);
 
     // The screens exist before the controller, which closes them all when it is created.

@@ -78,6 +78,9 @@ class Scene {
     // The reference canvas that top-level nodes are laid out in.
     void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
     Vec2 CanvasSize() const { return canvasSize_; }
+    // The colour of the window's area outside the canvas.
+    void SetLetterboxColor(Color color) { letterbox_ = color; }
+    Color LetterboxColor() const { return letterbox_; }
 
     // Asks for another frame soon (an animation is running); cleared when a frame begins.
     void RequestFrame() { frameRequested_ = true; }
@@ -123,6 +126,7 @@ class Scene {
     Input input_;
     std::function<void(Scene&)> dispatcher_;
     Vec2 canvasSize_{720.0f, 1280.0f};
+    Color letterbox_{34, 38, 46, 255};
     double time_ = 0.0;
     double deltaTime_ = 0.0;
     std::uint64_t frame_ = 0;

@@ -109,10 +109,11 @@ TEST_F(SdlBackendTest, ScreenshotIsNotBlankAndShowsTheScene) {
 
 TEST_F(SdlBackendTest, ScreenshotLetterboxesAWindowOfAnotherShape) {
     BuildScene();
+    scene.SetLetterboxColor({200, 210, 220, 255});
     std::string error;
     SDL_Surface* shot = eng::sdl::RenderSceneToSurface(scene, 640, 640, &error);
     ASSERT_NE(shot, nullptr) << error;
-    const auto bars = eng::sdl::SdlPainter::kLetterbox;
+    const auto bars = scene.LetterboxColor();
     const std::uint32_t bar = 0xff000000u | (bars.r << 16) | (bars.g << 8) | bars.b;
     EXPECT_EQ(Pixel(shot, 10, 320), bar);
     EXPECT_EQ(Pixel(shot, 630, 320), bar);

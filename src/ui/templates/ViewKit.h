@@ -20,6 +20,8 @@ class ViewKit {
   public:
     struct Palette {
         static constexpr eng::Color background{236, 241, 245, 255};
+        // The window beyond the canvas: a quieter shade of the background.
+        static constexpr eng::Color letterbox{214, 222, 230, 255};
         static constexpr eng::Color panel{255, 255, 255, 255};
         static constexpr eng::Color dim{28, 36, 48, 140};
         static constexpr eng::Color ink{40, 48, 64, 255};

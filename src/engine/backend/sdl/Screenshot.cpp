@@ -13,7 +13,8 @@ namespace eng {
 namespace sdl {
 
 void DrawScene(Scene& scene, SdlPainter& painter, int width, int height) {
-    const auto view = render::CanvasView::Fit(scene.CanvasSize(), width, height);
+    auto view = render::CanvasView::Fit(scene.CanvasSize(), width, height);
+    view.letterbox = scene.LetterboxColor();
     painter.Paint(view, render::DrawList::Build(scene));
 }
 

@@ -204,7 +204,8 @@ struct SdlApp::Impl {
             default: {
                 int w = 0, h = 0;
                 OutputSize(w, h);
-                const auto view = render::CanvasView::Fit(scene.CanvasSize(), w, h);
+                auto view = render::CanvasView::Fit(scene.CanvasSize(), w, h);
+                view.letterbox = scene.LetterboxColor();
                 sdl::SdlInput::Translate(event, view, PointsToPixels(), scene.GetInput());
             }
         }

@@ -116,7 +116,7 @@ void SdlPainter::Paint(const CanvasView& view, const std::vector<DrawCommand>& l
 void SdlPainter::Bars(const CanvasView& view) {
     const Rect area = view.CanvasPixels();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, 255);
+    SDL_SetRenderDrawColor(renderer_, view.letterbox.r, view.letterbox.g, view.letterbox.b, 255);
     const float right = area.x + area.w, bottom = area.y + area.h;
     const SDL_FRect bars[4] = {
         {0, 0, area.x, float(view.pixelHeight)},

@@ -21,7 +21,6 @@ namespace eng::sdl {
 class SdlPainter {
   public:
     static constexpr Color kBackground{238, 241, 245, 255};
-    static constexpr Color kLetterbox{34, 38, 46, 255};
 
     explicit SdlPainter(SDL_Renderer* renderer);
     ~SdlPainter();
