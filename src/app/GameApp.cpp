@@ -21,6 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Tells the player on stderr and records it in the log, once: when the console already shows
+// lines of that level, the log line is what the player sees.
+void Tell(eng::log::Level level, const std::string& message) {
+    if (int(eng::log::ConsoleLevel()) > int(level)) std::cerr << "kinrow: " << message << "\n";
+    if (level == eng::log::Level::error)
+        eng::log::Error(message);
+    else
+        eng::log::Warning(message);
+}
+
 void SetUpLog(const fs::path& dir, const std::string& consoleLevelName) {
     eng::log::Level console = eng::log::Level::warn;
     eng::log::ParseLevel(consoleLevelName, console);
@@ -34,8 +44,7 @@ void SetUpLog(const fs::path& dir, const std::string& consoleLevelName) {
 void OpenStore(const fs::path& dir) {
     auto opened = eng::PreferenceStore::OpenInDataDir(dir);
     if (opened.mode != eng::PreferenceStore::Mode::persistent) {
-        std::cerr << "kinrow: " << opened.message << "\n";
-        eng::log::Warning(opened.message);
+        Tell(eng::log::Level::warn, opened.message);
     }
     eng::PreferenceStore::SetCurrent(std::move(opened.store));
 }
@@ -68,8 +77,7 @@ int RunWindow(eng::Scene& scene, const GameOptions& options) {
     window.canvas = scene.CanvasSize();
     std::string error;
     if (!app.Open(window, &error)) {
-        std::cerr << "kinrow: cannot open the game window: " << error << "\n";
-        eng::log::Error("Cannot open the game window: ", error);
+        Tell(eng::log::Level::error, "cannot open the game window: " + error);
         return GameApp::kCannotRun;
     }
     return app.Run(scene);
@@ -107,8 +115,7 @@ int GameApp::Run(int argc, char** argv) {
     SetUpLog(dir, options.logLevel);
     eng::log::Info("Kinrow ", KINROW_VERSION, " starting, data dir ", dir.string());
     if (locked == InstanceLock::Outcome::failed) {
-        std::cerr << "kinrow: " << lockMessage << "; going on without the one-game guard\n";
-        eng::log::Warning(lockMessage, "; going on without the one-game guard");
+        Tell(eng::log::Level::warn, lockMessage + "; going on without the one-game guard");
     }
     OpenStore(dir);
     SeedRandom(options);

@@ -77,6 +77,7 @@ struct State {
     std::shared_ptr<spdlog::sinks::sink> file;
     std::shared_ptr<spdlog::sinks::sink> console;
     std::shared_ptr<CaptureSink> capture;
+    Level consoleLevel = Level::warn;
 
     State() {
         logger->set_level(spdlog::level::trace);
@@ -85,6 +86,7 @@ struct State {
     }
 
     void InstallConsole(Level level) {
+        consoleLevel = level;
         auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
         sink->set_pattern("kinrow: %l: %v");
         sink->set_level(ToSpd(level));
@@ -142,6 +144,10 @@ const char* LevelName(Level level) {
 
 Level Threshold() {
     return Level(detail::gThreshold);
+}
+
+Level ConsoleLevel() {
+    return S().consoleLevel;
 }
 
 bool Configure(const std::filesystem::path& dir, Level fileLevel, Level consoleLevel,

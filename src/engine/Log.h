@@ -36,6 +36,8 @@ struct Captured {
 // cannot be opened; the console sink is installed either way.
 bool Configure(const std::filesystem::path& dir, Level fileLevel, Level consoleLevel,
                std::string* error = nullptr);
+// The lowest level the console (stderr) shows; `off` when it shows nothing.
+Level ConsoleLevel();
 // Console only (or nothing at `off`): for tools and tests.
 void ConfigureConsoleOnly(Level consoleLevel);
 // Adds a sink that records every line at `level` or above in memory; for tests.

@@ -235,6 +235,19 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     m.videoStarted = true;
+    // Without a display SDL falls back to a driver that draws nowhere; the game would then run
+    // unseen. Those drivers are taken only when asked for by name (tests and checks do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                   SDL_strcmp(driver, "evdev") == 0);
+    if (drawsNowhere && !(requested && SDL_strcasecmp(requested, driver) == 0)) {
+        if (error)
+            *error = std::string("no display was found (SDL's video driver is '") + driver +
+                     "'); start the game from a desktop session, or use --headless";
+        return false;
+    }
     int width = options.width, height = options.height;
     if (width <= 0 || height <= 0) {
         SDL_Rect usable{0, 0, 1280, 1024};
