@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -8,7 +11,25 @@
 namespace eng::sdl {
 namespace {
 constexpr int kChannels = 16;
+
+void IgnoreAlsaComplaint(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card libasound writes a page of its own complaints to stderr
+// while SDL probes it. The game says once, in its own words, that sound is off; so the library
+// SDL is about to load gets a handler that keeps quiet. The handle stays open so the handler
+// stays in place.
+void QuietAlsa() {
+    static void* const library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* symbol = dlsym(library, "snd_lib_error_set_handler");
+    if (!symbol) return;
+    SetHandler set;
+    std::memcpy(&set, &symbol, sizeof set);
+    set(&IgnoreAlsaComplaint);
 }
+}  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (!open_) return;
@@ -21,6 +42,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 bool SdlAudioDevice::Open(std::string* error) {
     if (open_) return true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no sound system: ") + SDL_GetError();
         return false;
