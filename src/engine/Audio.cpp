@@ -48,6 +48,7 @@ void AudioSource::Play() {
     Stop();
     channel_ = Audio::Play(clip, loop, volume);
     playing_ = true;
+    awaitsDevice_ = loop && !Audio::Device();
 }
 
 void AudioSource::Stop() {
@@ -79,12 +80,18 @@ void AudioSource::OnDisable() {
     Stop();
 }
 
+bool AudioSource::NeedsTick() const {
+    return playPending_ || (awaitsDevice_ && playing_ && Audio::Device());
+}
+
 void AudioSource::OnTick() {
     if (playPending_) {
         playPending_ = false;
         Play();
-    } else if (playing_ && loop && channel_ < 0 && Audio::Device()) {
-        // Music that began before the sound device was opened starts sounding once it is there.
+    } else if (awaitsDevice_ && playing_ && Audio::Device()) {
+        // Music that began before the sound device was opened starts sounding once it is there
+        // (tried once: a device that refuses it is not asked again every frame).
+        awaitsDevice_ = false;
         channel_ = Audio::Device()->Play(clip, loop, volume);
     }
 }

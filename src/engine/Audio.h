@@ -45,6 +45,9 @@ class AudioSource : public Component {
     void Stop();
     // True from Play until Stop, deactivation or (for a one-shot) the end of the sound.
     bool IsPlaying() const;
+    // While a play waits for the next tick: a clip set after activation, or music that began
+    // before the sound device was there.
+    bool NeedsTick() const override;
 
   protected:
     void OnEnable() override;
@@ -55,6 +58,7 @@ class AudioSource : public Component {
     int channel_ = -1;
     bool playing_ = false;
     bool playPending_ = false;
+    bool awaitsDevice_ = false;
 };
 
 }  // namespace eng

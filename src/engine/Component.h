@@ -37,6 +37,12 @@ class Component {
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
+    // True while this component's next tick would act on a state of its own (a turn still to be
+    // played, a sound still to be started): a loop that sleeps between frames keeps running
+    // while any live component says so. A tick that only reacts to input, or to what a routine,
+    // an animation or an activation changes, needs no override.
+    virtual bool NeedsTick() const { return false; }
+
   protected:
     virtual void OnCreate() {}
     virtual void OnStart() {}

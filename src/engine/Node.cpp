@@ -36,6 +36,7 @@ Node& Node::CreateChild(std::string name) {
     children_.push_back(std::unique_ptr<Node>(new Node(*scene_, std::move(name))));
     Node& child = *children_.back();
     child.parent_ = this;
+    scene_->NoteChange();
     return child;
 }
 
@@ -52,6 +53,7 @@ bool Node::SetParent(Node* parent, int index) {
     auto pos = (index < 0 || std::size_t(index) > to.size()) ? to.end() : to.begin() + index;
     to.insert(pos, std::move(self));
     parent_ = target;
+    scene_->NoteChange();
     RefreshLive();
     return true;
 }
@@ -94,6 +96,7 @@ float Node::AlphaInHierarchy() const {
 void Node::SetActive(bool active) {
     if (active_ == active || IsDestroyed()) return;
     active_ = active;
+    scene_->NoteChange();
     RefreshLive();
 }
 
@@ -111,6 +114,7 @@ void Node::UpdateComponentLive(Component& c, bool nodeActive) {
     if (live == c.live_) return;
     c.live_ = live;
     Scene& scene = c.GetScene();
+    scene.NoteChange();
     if (live) {
         c.OnEnable();
         if (!c.started_ && c.live_) scene.QueueStart(c);

@@ -108,6 +108,7 @@ std::vector<Component*> Scene::AllComponents() const {
 
 void Scene::Step(double dt, const std::function<void()>& draw) {
     frameRequested_ = false;
+    changed_ = input_.HasPending();
     input_.BeginFrame();
     deltaTime_ = dt;
     time_ += dt;
@@ -127,6 +128,7 @@ void Scene::Step(double dt, const std::function<void()>& draw) {
 void Scene::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
+    changed_ = true;
     for (Component* c : AllComponents()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (paused)
@@ -137,8 +139,32 @@ void Scene::SetPaused(bool paused) {
 }
 
 bool Scene::NeedsFrame() const {
-    return frameRequested_ || PendingRoutineCount() > 0 || input_.HasPending() ||
-           !startQueue_.empty();
+    if (frameRequested_ || changed_ || input_.HasPending() || !startQueue_.empty()) return true;
+    for (const auto& entry : routines_) {
+        if (entry->done || !entry->handle) continue;
+        const auto& promise = entry->handle.promise();
+        if (promise.wait != Routine::WaitKind::seconds) return true;
+        if (time_ + kTimeSlack >= entry->resumeAt) return true;
+    }
+    for (Component* c : AllComponents())
+        if (c->live_ && c->started_ && c->NeedsTick()) return true;
+    return false;
+}
+
+double Scene::NextWakeIn() const {
+    double earliest = -1.0;
+    for (const auto& entry : routines_) {
+        if (entry->done || !entry->handle) continue;
+        if (entry->handle.promise().wait != Routine::WaitKind::seconds) return 0.0;
+        const double in = std::max(0.0, entry->resumeAt - time_);
+        if (earliest < 0.0 || in < earliest) earliest = in;
+    }
+    return earliest;
+}
+
+void Scene::SkipIdleTime(double seconds) {
+    if (seconds <= 0.0 || NeedsFrame()) return;
+    time_ += seconds;
 }
 
 std::size_t Scene::PendingRoutineCount() const {
@@ -153,6 +179,7 @@ void Scene::QueueStart(Component& component) {
 }
 
 void Scene::QueueFree(std::unique_ptr<Node> node) {
+    changed_ = true;
     if (!tearingDown_) graveyard_.push_back(std::move(node));
 }
 
@@ -166,6 +193,7 @@ void Scene::RunStarts() {
             c->startQueued_ = false;
             if (c->live_ && !c->started_) {
                 c->started_ = true;
+                changed_ = true;
                 c->OnStart();
             }
         }
@@ -195,6 +223,7 @@ RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
 }
 
 void Scene::Advance(RoutineEntry& entry) {
+    changed_ = true;
     entry.running = true;
     entry.handle.resume();
     entry.running = false;
@@ -208,6 +237,7 @@ void Scene::Advance(RoutineEntry& entry) {
 }
 
 void Scene::Finish(RoutineEntry& entry) {
+    changed_ = true;
     entry.done = true;
     if (!entry.running && entry.handle) {
         entry.handle.destroy();

@@ -82,10 +82,32 @@ class Scene {
     void SetLetterboxColor(Color color) { letterbox_ = color; }
     Color LetterboxColor() const { return letterbox_; }
 
-    // Asks for another frame soon (an animation is running); cleared when a frame begins.
-    void RequestFrame() { frameRequested_ = true; }
-    // True when something needs the next frame: a pending routine, a request, pending input.
+    // When a loop that sleeps may do so. The game relies on the semantics of a loop that runs
+    // every frame; a sleeping loop keeps them by running the next frame whenever one could act:
+    //   - after a frame in which something changed that a tick may act on: a routine started,
+    //     resumed or ended, a start ran, input was delivered, the application paused or resumed,
+    //     a node or component was activated, deactivated, enabled, disabled, created, moved or
+    //     destroyed (NoteChange), or RequestFrame was called (a running animation asks for
+    //     every frame);
+    //   - while input or starts are pending, or a routine waits for the end of a frame;
+    //   - while a component says its next tick would act on a state of its own
+    //     (Component::NeedsTick), such as a turn the game screen has still to play;
+    //   - when the earliest WaitSeconds routine is due (NextWakeIn tells when; the loop sleeps
+    //     until then and moves scene time over the frames that would have done nothing with
+    //     SkipIdleTime).
+    // Otherwise no tick, routine or animation could act before the next input, and the loop
+    // sleeps. The headless loop steps every frame and needs none of this.
     bool NeedsFrame() const;
+    // Asks for another frame (an animation is running); cleared when a frame begins.
+    void RequestFrame() { frameRequested_ = true; }
+    // Records a change that the next frame's ticks may act on; cleared when a frame begins.
+    void NoteChange() { changed_ = true; }
+    // Scene seconds until the earliest WaitSeconds routine is due (0 when one is due now), or a
+    // negative value when none is waiting.
+    double NextWakeIn() const;
+    // Moves scene time on by `seconds` without running a frame: the frames an always-running
+    // loop would have run while nothing could act. Ignored while a frame is needed.
+    void SkipIdleTime(double seconds);
     std::size_t PendingRoutineCount() const;
 
     // Routine scheduling; components call these through their own StartRoutine.
@@ -134,6 +156,7 @@ class Scene {
     Scene* previous_;
     bool paused_ = false;
     bool frameRequested_ = false;
+    bool changed_ = false;
     bool tearingDown_ = false;
 };
 

@@ -38,6 +38,13 @@ void TweenPlayer::PlayReverse() {
 void TweenPlayer::Play(bool forward) {
     forward_ = forward;
     delayLeft_ = delay;
+    if (delay <= 0.0f && factor_ == (forward ? 1.0f : 0.0f)) {
+        // Already there: the play has arrived as it starts. Holding an animation at its end by
+        // playing it again every frame then costs nothing and keeps no frame loop awake.
+        Apply();
+        SetEnabled(false);
+        return;
+    }
     SetEnabled(true);
     GetScene().RequestFrame();
 }

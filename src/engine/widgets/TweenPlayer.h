@@ -23,9 +23,10 @@ class TweenPlayer : public Component {
     void TweenScale(Vec2 from, Vec2 to) { scale_ = Track<Vec2>{from, to}; }
     void TweenAlpha(float from, float to) { alpha_ = Track<float>{from, to}; }
 
-    // Enables the player and runs it towards its end values.
+    // Enables the player and runs it towards its end values; a play that starts where it would
+    // end (and has no delay) arrives at once and leaves the player disabled.
     void PlayForward();
-    // Enables the player and runs it back towards its start values.
+    // Enables the player and runs it back towards its start values (at once when already there).
     void PlayReverse();
     // Jumps to `factor` (0 = start values, 1 = end values) without playing.
     void Sample(float factor);
@@ -33,6 +34,8 @@ class TweenPlayer : public Component {
     bool PlayingForward() const { return forward_; }
     // True while enabled: a play is under way.
     bool IsRunning() const { return Enabled(); }
+    // True when not running and resting at its end (forward) or start values.
+    bool RestsAt(bool forward) const { return !IsRunning() && factor_ == (forward ? 1.0f : 0.0f); }
 
   protected:
     void OnTick() override;

@@ -176,6 +176,28 @@ void UIGame::OnTick() {
     }
 }
 
+bool UIGame::NeedsTick() const {
+    // A running indicator keeps the loop awake by itself; one resting at the other side has
+    // to be started by the next tick.
+    const bool towardsX = state == State::playerX_turn;
+    const bool indicatorAway =
+        mCurrentTip && !mCurrentTip->IsRunning() && !mCurrentTip->RestsAt(towardsX);
+    switch (state) {
+        case State::playerO_turn:
+            return indicatorAway;
+        case State::playerX_turn:
+            return indicatorAway || (playerX && playerX->isAI());
+        case State::playerX_AI_turn:
+        case State::end:
+        case State::game_result:
+            return true;
+        case State::ide:
+        case State::start:
+            return false;
+    }
+    return false;
+}
+
 void UIGame::ShowScore() {
     if (!gameResult || !mScoreTxt) return;
     mScoreTxt->text =
@@ -183,10 +205,11 @@ void UIGame::ShowScore() {
 }
 
 // The indicator is started again each frame once it has arrived, which holds it at the side
-// to move; at a change of turn it travels over its duration.
+// to move; at a change of turn it travels over its duration. A play enables the tween player
+// itself (and one that starts where it ends leaves it as it is, so a held indicator costs no
+// frames).
 void UIGame::ShowTurn(bool forward) {
     if (!mCurrentTip || mCurrentTip->IsRunning()) return;
-    mCurrentTip->SetEnabled(true);
     if (forward)
         mCurrentTip->PlayForward();
     else

@@ -80,6 +80,9 @@ class UIGame : public UIDialog {
     void DoClose() override;
     // Score, back key (only with a previous dialog), then one step of the state machine.
     void OnTick() override;
+    // While the state machine has a step to take: the computer to think or play, a round to
+    // end, the result to show, or the turn indicator to send to the side to move.
+    bool NeedsTick() const override;
 
   private:
     // Not the dialog base's Init: runs only when a board for a new level is needed.

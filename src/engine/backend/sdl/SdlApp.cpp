@@ -8,6 +8,7 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,50 @@ const auto gLoadedAt = std::chrono::steady_clock::now();
 double Seconds(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
+
+// The window loop's wall clock and how scene time follows it. While frames run, each step is
+// the wall time since the last one (at most kLongestStep, so a stalled frame does not throw
+// animations far ahead). While the loop sleeps, scene time goes on with the wall clock, so a
+// routine due in 0.5 s of scene time resumes 0.5 s of wall time later.
+class FrameClock {
+  public:
+    double Now() const { return Seconds(std::chrono::steady_clock::now()); }
+
+    int MillisecondsToNextFrame(double now) const {
+        return std::max(0, int(std::ceil((nextFrameAt_ - now) * 1000.0)));
+    }
+    bool FrameDue(double now) const { return now + kEarly >= nextFrameAt_; }
+    double RunningStep(double now) const {
+        if (lastStep_ < 0.0 || now - lastStep_ > kLongestStep) return kFrameSeconds;
+        return std::clamp(now - lastStep_, 0.0, kLongestStep);
+    }
+
+    // Sleep until `wakeIn` seconds of scene time after the last frame have passed.
+    int MillisecondsUntilIdleWake(double now, double wakeIn) const {
+        return std::max(0, int(std::ceil((lastStep_ + wakeIn - now) * 1000.0)));
+    }
+    bool IdleWakeDue(double now, double wakeIn) const {
+        return wakeIn >= 0.0 && now + kEarly >= lastStep_ + wakeIn;
+    }
+    // Scene time to move on before the one-frame step that ends an idle spell; at least up to
+    // a routine's due time when the loop woke for it (`wakeIn` < 0: none).
+    double IdleSkip(double now, double wakeIn) const {
+        if (lastStep_ < 0.0) return 0.0;
+        double skip = now - lastStep_;
+        if (IdleWakeDue(now, wakeIn)) skip = std::max(skip, wakeIn);
+        return std::max(0.0, skip - kFrameSeconds);
+    }
+
+    void Stepped(double now) {
+        lastStep_ = now;
+        nextFrameAt_ = now + kFrameSeconds;
+    }
+
+  private:
+    static constexpr double kEarly = 0.0005;  // a wake-up a hair early still counts
+    double lastStep_ = -1.0;
+    double nextFrameAt_ = 0.0;
+};
 
 // A GPU worth using: a hardware DRI or NVIDIA device node, and software GL not forced.
 bool HardwareGpuLikely() {
@@ -77,6 +122,7 @@ struct SdlApp::Impl {
     bool minimised = false;
     bool redraw = false;
     bool firstFrameReported = false;
+    std::function<void(Scene&)> observer;
 
     ~Impl() {
         Platform::SetHooks({});
@@ -216,6 +262,10 @@ SdlApp::SdlApp() : impl_(std::make_unique<Impl>()) {}
 
 SdlApp::~SdlApp() = default;
 
+void SdlApp::SetFrameObserver(std::function<void(Scene&)> observer) {
+    impl_->observer = std::move(observer);
+}
+
 void SdlApp::RequestQuit() {
     gQuitRequested = true;
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
@@ -276,18 +326,24 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
 int SdlApp::Run(Scene& scene) {
     Impl& m = *impl_;
     if (!m.window) return 1;
-    using Clock = std::chrono::steady_clock;
-    double lastStep = -1.0, nextFrameAt = 0.0;
+    FrameClock clock;
     bool firstStep = true;
     while (!gQuitRequested) {
-        const double now = Seconds(Clock::now());
+        // Whether the previous frame left anything to do decides between the frame cadence and
+        // sleeping until input or the earliest routine's due time (the scene's rule).
+        const bool running = firstStep || scene.NeedsFrame();
+        const double now = clock.Now();
         int timeoutMs = -1;
-        if (firstStep || scene.NeedsFrame())
-            timeoutMs = std::max(0, int((nextFrameAt - now) * 1000.0));
-        else if (m.redraw)
+        if (running) {
+            timeoutMs = clock.MillisecondsToNextFrame(now);
+        } else if (m.redraw) {
             timeoutMs = 0;
-        else if (m.audio.NeedsAttention())
-            timeoutMs = kSoundCheckMs;
+        } else {
+            if (const double wake = scene.NextWakeIn(); wake >= 0.0)
+                timeoutMs = clock.MillisecondsUntilIdleWake(now, wake);
+            if (m.audio.NeedsAttention())
+                timeoutMs = timeoutMs < 0 ? kSoundCheckMs : std::min(timeoutMs, kSoundCheckMs);
+        }
         SDL_Event event;
         const int got =
             timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
@@ -298,17 +354,21 @@ int SdlApp::Run(Scene& scene) {
         }
         if (gQuitRequested) break;
 
-        const double t = Seconds(Clock::now());
-        if ((firstStep || scene.NeedsFrame()) && t + 0.0005 >= nextFrameAt) {
-            // After an idle spell the gap says nothing about animation time: one frame's worth.
-            double dt =
-                lastStep < 0.0 || t - lastStep > kLongestStep ? kFrameSeconds : t - lastStep;
-            dt = std::clamp(dt, 0.0, kLongestStep);
-            scene.Step(dt, [&] { m.Present(scene); });
-            lastStep = t;
-            nextFrameAt = t + kFrameSeconds;
+        const double t = clock.Now();
+        if (running && clock.FrameDue(t)) {
+            scene.Step(clock.RunningStep(t), [&] { m.Present(scene); });
+            clock.Stepped(t);
             if (firstStep) OpenSound(scene);
             firstStep = false;
+            if (m.observer) m.observer(scene);
+        } else if (!running && (scene.NeedsFrame() || clock.IdleWakeDue(t, scene.NextWakeIn()))) {
+            // After an idle spell: the frames an always-running loop would have run meanwhile
+            // did nothing, so scene time moves over them, and this frame is one frame long (an
+            // animation that input starts now begins at its first frame, not far ahead).
+            scene.SkipIdleTime(clock.IdleSkip(t, scene.NextWakeIn()));
+            scene.Step(kFrameSeconds, [&] { m.Present(scene); });
+            clock.Stepped(t);
+            if (m.observer) m.observer(scene);
         } else if (m.redraw) {
             m.Present(scene);
         }

@@ -3,10 +3,12 @@
 // SDL_mixer, turns mouse, touch and keys into the scene's input, pauses the scene while the
 // window is minimised or the application is in the background, and runs the frame loop.
 //
-// The loop never spins: while the scene needs no frame (no routine, tween, request or input)
-// and no sound is playing, it sleeps in SDL's event wait and draws nothing; a window that was
-// exposed or resized is drawn again without running a frame.
+// The loop never spins: it runs frames at the display's pace while the scene needs them
+// (Scene::NeedsFrame), and otherwise sleeps in SDL's event wait until input arrives or the
+// earliest waiting routine is due, drawing nothing; a window that was exposed or resized is drawn
+// again without running a frame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +43,9 @@ class SdlApp {
     int Run(Scene& scene);
     // Makes Run return after the current frame; safe from any thread.
     static void RequestQuit();
+    // Called after every frame that Run steps, with the scene; tools and tests watch the running
+    // game through it (what they see is what the window has just drawn).
+    void SetFrameObserver(std::function<void(Scene&)> observer);
 
     // Draws the scene's current state into the window now.
     void Draw(Scene& scene);

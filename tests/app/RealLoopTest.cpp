@@ -1,0 +1,149 @@
+// The game in the window loop itself (SdlApp::Run with SDL's offscreen driver and the wall
+// clock), not the headless one: a click on level 1 and clicks on empty cells arrive as SDL
+// events, and after each the game is left alone. The computer's piece and the result dialog must
+// come by themselves, half a second after what they follow, never "at the next input".
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/GameSceneTest.h"
+#include "engine/Assets.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "engine/render/CanvasView.h"
+#include "engine/widgets/Visuals.h"
+#include "rules/DataBoard.h"
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+double Since(WallClock::time_point start) {
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+}
+
+Uint32 PushQuit(Uint32, void*) {
+    eng::SdlApp::RequestQuit();
+    return 0;
+}
+
+class RealLoopTest : public GameSceneTest {
+  protected:
+    RealLoopTest() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::Assets::SetRoot(std::string(KINROW_TEST_SOURCE_DIR) + "/assets");
+    }
+    ~RealLoopTest() override { eng::Assets::SetRoot("."); }
+
+    // A press and release of the left button at the centre of the node, as SDL reports a mouse.
+    void ClickAt(const std::string& path) {
+        eng::GridLayout::LayoutAll(scene);
+        const auto view = eng::render::CanvasView::Fit(scene.CanvasSize(), kWidth, kHeight);
+        const eng::Vec2 pixel = view.ToPixel(At(path).WorldRect().Center());
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = int(pixel.x + 0.5f);
+            event.button.y = int(pixel.y + 0.5f);
+            SDL_PushEvent(&event);
+        }
+    }
+
+    std::string Cells() { return SceneReport::State(scene)["game"].value("cells", ""); }
+    std::string GameState() { return SceneReport::State(scene)["game"].value("state", ""); }
+
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+};
+
+TEST_F(RealLoopTest, ComputerMovesAndResultDialogComeWithoutFurtherInput) {
+    Build();
+    eng::SdlApp app;
+    eng::WindowOptions window;
+    window.width = kWidth;
+    window.height = kHeight;
+    std::string error;
+    ASSERT_TRUE(app.Open(window, &error)) << error;
+    SDL_TimerID watchdog = SDL_AddTimer(15000, PushQuit, nullptr);
+
+    // What the player does and sees, with the wall time of each sight.
+    const auto start = WallClock::now();
+    std::optional<double> menuAt, levelsAt, boardAt, roundEndAt, resultAt;
+    double lastMoveAt = 0.0;
+    std::size_t shownOs = 0, shownXs = 0;
+    std::vector<double> answers;
+    bool clickedLevels = false, clickedLevel = false, clickPending = false;
+
+    app.SetFrameObserver([&](eng::Scene& running) {
+        const double now = Since(start);
+        const auto dialogs = Dialogs();
+        auto only = [&](const char* name) { return dialogs.size() == 1 && dialogs[0] == name; };
+        if (!menuAt && only("UIMenu")) menuAt = now;
+        // Each dialog is clicked once it has come to rest (its opening animation is over and the
+        // loop is about to sleep), as a player would.
+        const bool atRest = !running.NeedsFrame();
+        if (menuAt && !clickedLevels && atRest) {
+            clickedLevels = true;
+            ClickAt("UIMenu/Levels");
+        }
+        if (!levelsAt && only("UILevel")) levelsAt = now;
+        if (levelsAt && !clickedLevel && atRest) {
+            clickedLevel = true;
+            ClickAt("UILevel/Bars/0");
+        }
+        if (!only("UIGame") && !boardAt) return;
+        const std::string cells = Cells();
+        if (!boardAt && !cells.empty()) lastMoveAt = *(boardAt = now);
+        const auto os = std::size_t(std::count(cells.begin(), cells.end(), 'O'));
+        const auto xs = std::size_t(std::count(cells.begin(), cells.end(), 'X'));
+        if (os > shownOs) {
+            // The player's piece is on screen: the computer's answer is timed from here.
+            shownOs = os;
+            lastMoveAt = now;
+            clickPending = false;
+        }
+        if (xs > shownXs) {
+            shownXs = xs;
+            answers.push_back(now - lastMoveAt);
+        }
+        const std::string state = GameState();
+        const DataBoard* board = DataBoard::Instance();
+        if (!roundEndAt && board && board->isEnd()) roundEndAt = now;
+        if (!resultAt &&
+            std::find(dialogs.begin(), dialogs.end(), "UITipGameScore") != dialogs.end()) {
+            resultAt = now;
+            SDL_AddTimer(700, PushQuit, nullptr);
+        }
+        if (state == "playerO_turn" && !roundEndAt && !clickPending) {
+            const std::size_t empty = cells.find('.');
+            if (empty == std::string::npos) return;
+            clickPending = true;
+            ClickAt("UIGame/Board/" + std::to_string(empty));
+        }
+    });
+    EXPECT_EQ(app.Run(scene), 0);
+    SDL_RemoveTimer(watchdog);
+    ASSERT_TRUE(boardAt) << "level 1 never opened";
+
+    // A fresh store's first round is X's: its first piece follows the screen's opening, then
+    // each of the player's pieces is answered, all without input.
+    ASSERT_FALSE(answers.empty()) << "the computer never answered the player's move";
+    for (double answer : answers) {
+        EXPECT_GT(answer, 0.45);
+        EXPECT_LT(answer, 1.2) << "the computer answered only " << answer << " s after the move";
+    }
+    ASSERT_TRUE(roundEndAt) << "the round never ended";
+    ASSERT_TRUE(resultAt) << "the result dialog never opened";
+    EXPECT_GT(*resultAt - *roundEndAt, 0.45);
+    EXPECT_LT(*resultAt - *roundEndAt, 1.2);
+    EXPECT_LT(*resultAt - *boardAt, 10.0);
+}
+
+}  // namespace
