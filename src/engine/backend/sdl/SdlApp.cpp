@@ -72,9 +72,12 @@ class FrameClock {
         return std::max(0.0, skip - kFrameSeconds);
     }
 
+    // Frames keep a steady cadence: a frame that woke a little late does not delay the next
+    // one; after a longer gap (an idle spell, a stall) the cadence starts again from now.
     void Stepped(double now) {
         lastStep_ = now;
-        nextFrameAt_ = now + kFrameSeconds;
+        nextFrameAt_ = now - nextFrameAt_ < kFrameSeconds ? nextFrameAt_ + kFrameSeconds
+                                                          : now + kFrameSeconds;
     }
 
   private:
