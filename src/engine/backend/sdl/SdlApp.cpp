@@ -76,8 +76,8 @@ class FrameClock {
     // one; after a longer gap (an idle spell, a stall) the cadence starts again from now.
     void Stepped(double now) {
         lastStep_ = now;
-        nextFrameAt_ = now - nextFrameAt_ < kFrameSeconds ? nextFrameAt_ + kFrameSeconds
-                                                          : now + kFrameSeconds;
+        nextFrameAt_ =
+            now - nextFrameAt_ < kFrameSeconds ? nextFrameAt_ + kFrameSeconds : now + kFrameSeconds;
     }
 
   private:
