@@ -36,7 +36,8 @@ const std::map<std::string, Define::LevelGrade> kGrades = {{"easy", Define::Leve
                                                            {"hard", Define::LevelGrade::hard}};
 const std::map<std::string, SimOpponent> kOpponents = {{"random", SimOpponent::random},
                                                        {"greedy", SimOpponent::greedy},
-                                                       {"computer", SimOpponent::computer}};
+                                                       {"computer", SimOpponent::computer},
+                                                       {"advisor", SimOpponent::advisor}};
 const std::map<std::string, SimOpens> kOpeners = {
     {"o", SimOpens::o}, {"x", SimOpens::x}, {"alternate", SimOpens::alternate}};
 
@@ -89,7 +90,7 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
     grade->needs(size);
     app.add_option("--games", options.games, "rounds to play (default 100)")
         ->check(CLI::Range(1, 100000000));
-    app.add_option("--o", options.o, "O's player: random (default), greedy or computer")
+    app.add_option("--o", options.o, "O's player: random (default), greedy, computer or advisor")
         ->transform(CLI::CheckedTransformer(kOpponents, CLI::ignore_case));
     app.add_option("--opens", options.opens, "who opens: o, x or alternate (default)")
         ->transform(CLI::CheckedTransformer(kOpeners, CLI::ignore_case));
@@ -135,6 +136,8 @@ Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimMat
     const SimMatch::Summary& s = match.summary();
     std::vector<double> decisions = s.decisionMicros;
     std::sort(decisions.begin(), decisions.end());
+    std::vector<double> oDecisions = s.oDecisionMicros;
+    std::sort(oDecisions.begin(), oDecisions.end());
     return Json{{"games", s.games},
                 {"o_wins", s.oWins},
                 {"x_wins", s.xWins},
@@ -149,7 +152,10 @@ Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimMat
                 {"grade", Name(level.Grade())},
                 {"o", Name(options.o)},
                 {"opens", Name(options.opens)},
-                {"seed", options.seed}};
+                {"seed", options.seed},
+                {"o_decision_us_p50", SimMatch::Percentile(oDecisions, 0.50)},
+                {"o_decision_us_p99", SimMatch::Percentile(oDecisions, 0.99)},
+                {"o_decision_us_max", oDecisions.empty() ? 0.0 : oDecisions.back()}};
 }
 
 Define::Pieces OpenerOf(SimOpens opens, int round) {
@@ -168,6 +174,8 @@ const char* Name(SimOpponent value) {
             return "greedy";
         case SimOpponent::computer:
             return "computer";
+        case SimOpponent::advisor:
+            return "advisor";
     }
     return "";
 }

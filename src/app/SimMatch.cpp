@@ -52,11 +52,27 @@ SimMatch::Round SimMatch::PlayRound(Define::Pieces opener) {
 
 int SimMatch::ChooseFor(Define::Pieces side) {
     if (side == Define::Pieces::X) return TimedComputerX();
-    if (o == SimOpponent::computer) {
-        computerO.ThinkingLastStep();
-        return computerO.GetAIStep();
+    const auto start = std::chrono::steady_clock::now();
+    const int cell = ChooseForO();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    summary_.oDecisionMicros.push_back(std::chrono::duration<double, std::micro>(elapsed).count());
+    return cell;
+}
+
+int SimMatch::ChooseForO() {
+    const DataBoard& board = *DataBoard::Instance();
+    switch (o) {
+        case SimOpponent::computer:
+            computerO.ThinkingLastStep();
+            return computerO.GetAIStep();
+        case SimOpponent::advisor:
+            return advisor.Advise(board.GetChessBoard(), board.rowNum(), level.LinkNum,
+                                  Define::Pieces::O);
+        case SimOpponent::random:
+        case SimOpponent::greedy:
+            break;
     }
-    return baseline.ChooseCell(*DataBoard::Instance(), level.LinkNum);
+    return baseline.ChooseCell(board, level.LinkNum);
 }
 
 int SimMatch::TimedComputerX() {

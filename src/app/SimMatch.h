@@ -1,10 +1,11 @@
 #pragma once
 // Plays simulated rounds on the present level through the game's own board model and computer:
-// X is the computer, O a baseline player or a second computer. Keeps the tally of the rounds and
-// the time of every decision of X (analysis plus choice).
+// X is the computer, O a baseline player, the advisor or a second computer. Keeps the tally of the
+// rounds and the time of every decision of X (analysis plus choice).
 #include <cstdint>
 #include <vector>
 
+#include "advisor/Advisor.h"
 #include "ai/AI.h"
 #include "app/SimBaselinePlayer.h"
 #include "app/SimOptions.h"
@@ -29,7 +30,8 @@ class SimMatch {
         int xWins = 0;
         int draws = 0;
         std::int64_t moves = 0;
-        std::vector<double> decisionMicros;  // one entry per decision of X
+        std::vector<double> decisionMicros;   // one entry per decision of X
+        std::vector<double> oDecisionMicros;  // one entry per decision of O
     };
 
     // The level must be the controller's present level, where the board model reads it.
@@ -45,6 +47,7 @@ class SimMatch {
   private:
     int ChooseFor(Define::Pieces side);
     int TimedComputerX();
+    int ChooseForO();
     void Tally(const Round& round);
 
     DataLevel level;
@@ -52,5 +55,6 @@ class SimMatch {
     AI computerX;
     AI computerO;
     SimBaselinePlayer baseline;
+    Advisor advisor;
     Summary summary_;
 };

@@ -9,7 +9,7 @@
 #include "rules/Define.h"
 
 // The player of side O in a simulated round; X is always the computer.
-enum class SimOpponent { random, greedy, computer };
+enum class SimOpponent { random, greedy, computer, advisor };
 // Which side opens each round.
 enum class SimOpens { o, x, alternate };
 
