@@ -1,5 +1,6 @@
 #include "ai/AI.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/GameContrl.h"
@@ -87,6 +88,7 @@ void AI::StartGame(const DataLevel& level, Define::Pieces aiPiece) {
     opponentPiece = aiPiece == Define::Pieces::X ? Define::Pieces::O : Define::Pieces::X;
     linkNum = level.LinkNum;
     rowNum = level.RowNum;
+    history.clear();
     if (const std::vector<std::int32_t>* table = StrategyFor(rowNum)) {
         scoreBoard = *table;
     } else if (rowNum >= 1 && rowNum <= DataBoard::kMaxRowNum) {
@@ -100,6 +102,8 @@ void AI::StartGame(const DataLevel& level, Define::Pieces aiPiece) {
 void AI::ThinkingLastStep() {
     const DataBoard* board = DataBoard::Instance();
     if (!board) return;
+    // Everything the turn changes (analysis, choice, the move) can be taken back to here.
+    history.push_back({board->stepNum(), scoreBoard});
     const int lastCell = board->lastCell();
     if (lastCell == -1) return;  // the computer opens: the table alone decides
 
@@ -168,6 +172,15 @@ void AI::AIPlayMove(int cell) {
 
 int AI::GetScore(int cell) const {
     return IsOnScoreBoard(cell) ? scoreBoard[std::size_t(cell)] : kOffBoardScore;
+}
+
+void AI::TakeBackTo(int stepNum) {
+    // The first turn begun at or after that many moves changed nothing before it.
+    auto first = std::find_if(history.begin(), history.end(),
+                              [stepNum](const Snapshot& s) { return s.stepNum >= stepNum; });
+    if (first == history.end()) return;
+    scoreBoard = std::move(first->scores);
+    history.erase(first, history.end());
 }
 
 bool AI::IsOnScoreBoard(int cell) const {

@@ -35,6 +35,12 @@ class AI {
     void AIPlayMove(int cell);
     // The score of `cell`, or -2 when it is off the score board.
     int GetScore(int cell) const;
+    // Returns the score board to what it was when the board had `stepNum` moves (and the
+    // computer had not yet thought about a position with that many), for moves taken back.
+    // Nothing changes when the computer has not analysed since.
+    void TakeBackTo(int stepNum);
+    // The whole score board, in cell index order.
+    const std::vector<std::int32_t>& ScoreBoard() const { return scoreBoard; }
 
     // The positional table for a board of `side`, or nullptr when there is none.
     const std::vector<std::int32_t>* StrategyFor(int side) const;
@@ -54,6 +60,13 @@ class AI {
     std::vector<std::int32_t> strategy_8x8;
     std::vector<std::int32_t> strategy_9x9;
     std::vector<std::int32_t> scoreBoard;
+    // The score board as it was at the start of each of the computer's turns, with the number
+    // of moves on the board then, oldest first; StartGame clears it.
+    struct Snapshot {
+        int stepNum;
+        std::vector<std::int32_t> scores;
+    };
+    std::vector<Snapshot> history;
     Define::Pieces myPiece = Define::Pieces::X;
     Define::Pieces opponentPiece = Define::Pieces::O;
     std::int32_t rowNum = 0;

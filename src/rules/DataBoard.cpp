@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "app/GameContrl.h"
 #include "engine/Log.h"
@@ -47,6 +48,7 @@ void DataBoard::StartGame() {
     winSide_ = Define::Pieces::empty;
     stepNum_ = 0;
     lastCell_ = -1;
+    moves_.clear();
     linkNum = level->LinkNum;
     rowNum_ = level->RowNum;
     cellNum_ = rowNum_ * rowNum_;
@@ -72,6 +74,7 @@ void DataBoard::PlayStep(Define::Pieces side, int cell) {
     stepNum_ += 1;
     chessBoard[std::size_t(cell)] = side;
     lastCell_ = cell;
+    moves_.push_back(cell);
     if (CheckWinLink(side, cell)) {
         isEnd_ = true;
         winCell_ = cell;
@@ -80,6 +83,31 @@ void DataBoard::PlayStep(Define::Pieces side, int cell) {
     } else if (stepNum_ == cellNum_ || CheckDraw()) {
         isEnd_ = true;
     }
+}
+
+bool DataBoard::TakeBackSteps(int count) {
+    if (count < 1 || std::size_t(count) > moves_.size()) {
+        eng::log::Warning("DataBoard.TakeBackSteps refused: ", count, " moves asked, ",
+                          moves_.size(), " played");
+        return false;
+    }
+    std::string cells;
+    for (int i = 0; i < count; ++i) {
+        const int cell = moves_.back();
+        moves_.pop_back();
+        chessBoard[std::size_t(cell)] = Define::Pieces::empty;
+        cells += (i ? ", " : "") + std::to_string(cell);
+    }
+    stepNum_ -= count;
+    lastCell_ = moves_.empty() ? -1 : moves_.back();
+    // No move is played once a round is over, so every move before the last was played in an
+    // open round.
+    isEnd_ = false;
+    winCell_ = -1;
+    winList_.clear();
+    winSide_ = Define::Pieces::empty;
+    eng::log::Info("TakeBackSteps cells = ", cells);
+    return true;
 }
 
 bool DataBoard::CheckWinLink(Define::Pieces side, int cell) {

@@ -24,6 +24,11 @@ class DataBoard : public Singleton<DataBoard> {
     // on a full or hopeless board (a draw). A move off the board, on a taken cell, by no side or
     // after the end is refused with a warning and changes nothing.
     void PlayStep(Define::Pieces side, int cell);
+    // Takes back the last `count` moves: their cells are empty again, the last move is the one
+    // played before them, and a round they had ended is open again. Logs the cells taken back.
+    // Refused with a warning, changing nothing, when count is below 1 or more than the moves
+    // played. Returns whether the moves were taken back.
+    bool TakeBackSteps(int count);
     // True when at most 30 % of the cells are empty and neither side could complete a line even
     // if it received every empty cell.
     bool CheckDraw() const;
@@ -53,6 +58,8 @@ class DataBoard : public Singleton<DataBoard> {
     const std::vector<int>& winList() const { return winList_; }
     Define::Pieces winSide() const { return winSide_; }
     int lastCell() const { return lastCell_; }
+    // The cells played in this round, in order; the side of each is on the board.
+    const std::vector<int>& moves() const { return moves_; }
 
   private:
     // Looks for a line of linkNum through `cell` on the live board; records it in winList.
@@ -82,4 +89,5 @@ class DataBoard : public Singleton<DataBoard> {
     std::vector<int> winList_;
     Define::Pieces winSide_ = Define::Pieces::empty;
     std::int32_t lastCell_ = -1;
+    std::vector<int> moves_;
 };

@@ -20,3 +20,7 @@ void DataAI::PlayMove(int cell) {
 int DataAI::GetHitCell() {
     return ai.GetAIStep();
 }
+
+void DataAI::TakeBackTo(int stepNum) {
+    ai.TakeBackTo(stepNum);
+}

@@ -15,6 +15,9 @@ class DataAI : public DataPlayer {
     void PlayMove(int cell) override;
     // Chooses a cell and marks it taken in the move selector; call once per move.
     int GetHitCell() override;
+    // Returns the move selector's analysis to what it was with `stepNum` moves on the board.
+    void TakeBackTo(int stepNum) override;
+    const AI& Selector() const { return ai; }
 
     // The move selector's score of `cell` (-2 off the board), shown on cells as a diagnostic.
     int DebugGetCellScore(int cell) const { return ai.GetScore(cell); }

@@ -6,6 +6,8 @@ void DataPlayer::Thinking() {}
 
 void DataPlayer::PlayMove(int) {}
 
+void DataPlayer::TakeBackTo(int) {}
+
 int DataPlayer::GetHitCell() {
     return hitCell_;
 }

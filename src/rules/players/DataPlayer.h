@@ -27,6 +27,8 @@ class DataPlayer {
     // The cell this player plays now. For the computer each call chooses (and takes) a cell, so
     // it is called exactly once per move.
     virtual int GetHitCell();
+    // Called after moves were taken back, leaving `stepNum` moves on the board.
+    virtual void TakeBackTo(int stepNum);
 
     void SetPiece(Define::Pieces p) { piece_ = p; }
     void ResetHitCell() { hitCell_ = -1; }
