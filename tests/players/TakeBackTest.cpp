@@ -42,8 +42,8 @@ std::ostream& operator<<(std::ostream& out, const GameState& s) {
     out << "cells ";
     for (P p : s.cells)
         out << (p == P::O ? 'O' : p == P::X ? 'X' : '.');
-    out << ", steps " << s.stepNum << ", last " << s.lastCell << ", end " << s.isEnd
-        << ", winSide " << Name(s.winSide) << ", to move " << Name(s.toMove) << ", scores";
+    out << ", steps " << s.stepNum << ", last " << s.lastCell << ", end " << s.isEnd << ", winSide "
+        << Name(s.winSide) << ", to move " << Name(s.toMove) << ", scores";
     for (std::int32_t v : s.scores)
         out << ' ' << v;
     return out;
@@ -128,9 +128,8 @@ class TakeBackTest : public BoardTest {
 
     GameState State() {
         const DataBoard& b = board();
-        GameState s{b.GetChessBoard(), b.stepNum(),  b.lastCell(), b.moves(),
-                    b.isEnd(),         b.winCell(),  b.winList(),  b.winSide(),
-                    {},                ToMove()};
+        GameState s{b.GetChessBoard(), b.stepNum(), b.lastCell(), b.moves(), b.isEnd(),
+                    b.winCell(),       b.winList(), b.winSide(),  {},        ToMove()};
         if (computer) s.scores = computer->Selector().ScoreBoard();
         return s;
     }
@@ -141,19 +140,50 @@ class TakeBackTest : public BoardTest {
 
 const Case kCases[] = {
     {"3x3 O opens", 3, 3, Define::GameMode::PtoAI, G::medium, P::O, {4, 0, 2}, 1},
-    {"3x3 computer opens, back to its opening", 3, 3, Define::GameMode::PtoAI, G::hard, P::X, {4}, 1},
+    {"3x3 computer opens, back to its opening",
+     3,
+     3,
+     Define::GameMode::PtoAI,
+     G::hard,
+     P::X,
+     {4},
+     1},
     {"3x3 easy, back to the start", 3, 3, Define::GameMode::PtoAI, G::easy, P::O, {0, 8}, 2},
     {"5x5 O opens", 5, 4, Define::GameMode::PtoAI, G::medium, P::O, {12, 6, 18, 2}, 1},
-    {"5x5 computer opens, two undos", 5, 4, Define::GameMode::PtoAI, G::easy, P::X,
-     {12, 13, 7, 21}, 2},
+    {"5x5 computer opens, two undos",
+     5,
+     4,
+     Define::GameMode::PtoAI,
+     G::easy,
+     P::X,
+     {12, 13, 7, 21},
+     2},
     {"9x9 O opens", 9, 5, Define::GameMode::PtoAI, G::medium, P::O, {40, 41, 31, 50, 22}, 1},
-    {"9x9 easy, computer opens, three undos", 9, 5, Define::GameMode::PtoAI, G::easy, P::X,
-     {40, 30, 20, 60, 70}, 3},
+    {"9x9 easy, computer opens, three undos",
+     9,
+     5,
+     Define::GameMode::PtoAI,
+     G::easy,
+     P::X,
+     {40, 30, 20, 60, 70},
+     3},
     {"3x3 two players", 3, 3, Define::GameMode::PtoP, G::easy, P::O, {4, 0, 8, 2}, 1},
-    {"5x5 two players, X opens", 5, 4, Define::GameMode::PtoP, G::easy, P::X,
-     {12, 13, 7, 8, 17}, 3},
-    {"9x9 two players, to the start", 9, 5, Define::GameMode::PtoP, G::easy, P::O,
-     {40, 41, 49, 31}, 4},
+    {"5x5 two players, X opens",
+     5,
+     4,
+     Define::GameMode::PtoP,
+     G::easy,
+     P::X,
+     {12, 13, 7, 8, 17},
+     3},
+    {"9x9 two players, to the start",
+     9,
+     5,
+     Define::GameMode::PtoP,
+     G::easy,
+     P::O,
+     {40, 41, 49, 31},
+     4},
 };
 
 TEST_F(TakeBackTest, AnUndoneGameIsTheShorterGamePlayedFromScratch) {
@@ -228,9 +258,9 @@ TEST_F(TakeBackTest, RefusedTakebacksChangeNothingAndSaySo) {
         EXPECT_FALSE(board().TakeBackSteps(count));
         EXPECT_EQ(State(), played);
         ASSERT_EQ(Lines(eng::log::Level::warn).size(), 1u);
-        EXPECT_EQ(Lines(eng::log::Level::warn)[0],
-                  "DataBoard.TakeBackSteps refused: " + std::to_string(count) +
-                      " moves asked, 4 played");
+        EXPECT_EQ(
+            Lines(eng::log::Level::warn)[0],
+            "DataBoard.TakeBackSteps refused: " + std::to_string(count) + " moves asked, 4 played");
     }
     // The computer's analysis is not rolled back to a step it has not reached.
     computer->TakeBackTo(board().stepNum());

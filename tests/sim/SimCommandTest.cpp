@@ -153,6 +153,11 @@ TEST_F(SimTest, SummaryTalliesEveryRoundAndNamesTheLevel) {
     EXPECT_GT(summary["decisions"].get<int>(), 0);
     EXPECT_GT(summary["decision_us_p50"].get<double>(), 0.0);
     EXPECT_GE(summary["decision_us_p99"].get<double>(), summary["decision_us_p50"].get<double>());
+    EXPECT_GT(summary["o_decision_us_p50"].get<double>(), 0.0);
+    EXPECT_GE(summary["o_decision_us_p99"].get<double>(),
+              summary["o_decision_us_p50"].get<double>());
+    EXPECT_GE(summary["o_decision_us_max"].get<double>(),
+              summary["o_decision_us_p99"].get<double>());
     EXPECT_TRUE(fs::is_empty(dir / "home"));
     EXPECT_EQ(eng::PreferenceStore::Current().StoreMode(), eng::PreferenceStore::Mode::memoryOnly);
 }
@@ -200,6 +205,7 @@ TEST_F(SimTest, TraceHoldsEveryRoundAndEachReplaysToItsOutcome) {
          P::O,
          P::O},
         {{"--level", "12", "--games", "6", "--o", "computer"}, P::O, P::X},
+        {{"--size", "7", "--line", "5", "--games", "4", "--o", "advisor"}, P::O, P::X},
         {{"--size", "10", "--line", "5", "--games", "3"}, P::O, P::X},
     };
     for (const auto& c : cases) {
@@ -294,6 +300,19 @@ TEST_F(SimTest, GreedyPlayerWinsOrBlocksWhenItCan) {
     }
     EXPECT_GT(blocks, 0);
     EXPECT_GT(wins + blocks, 5);
+}
+
+// The advisor as O on the 3 x 3 levels: perfect play never loses to the computer.
+TEST_F(SimTest, AdvisorNeverLosesOnThreeByThree) {
+    for (const char* level : {"1", "5", "11"}) {
+        SCOPED_TRACE(std::string("level ") + level);
+        const Result r = Sim({"--level", level, "--games", "60", "--o", "advisor", "--seed", "9"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const Json summary = Json::parse(r.out);
+        EXPECT_EQ(summary["o"], "advisor");
+        EXPECT_EQ(summary["x_wins"], 0);
+        EXPECT_GT(summary["o_wins"].get<int>(), 0);
+    }
 }
 
 TEST(SimMatchTest, PercentileIsTheNearestRank) {
