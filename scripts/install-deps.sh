@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Kinrow's build, tests and game need, only those missing.
-# Quiet and quick when everything is there already.
+# Installs the Debian packages that Kinrow's build, tests and game need, only those missing;
+# with --ci also what CI alone uses. Quiet and quick when everything is there already.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,11 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool x11-apps python3
 )
+
+# CI's own tools: a second compiler and the pinned formatter (scripts/install-deps.sh --ci).
+if [ "${1:-}" = "--ci" ]; then
+  packages+=(clang-14 clang-format-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
