@@ -1,4 +1,4 @@
 #pragma once
-#include "ui/game/UIGame.h"
 #include "app/GameContrl.h"
 #include "rules/Define.h"
+#include "ui/game/UIGame.h"
