@@ -5,7 +5,7 @@ Each library (a folder of src/) may include only its own headers and those of th
 below it:
 
     engine < core < rules < ai < advisor < data < rules/players < platform
-           < ui/game, ui/dialogs < ui/templates < app
+           < ui/game < ui/dialogs < ui/templates < app
 
 The one upward reference is the controller's thin header, app/GameContrl.h, whose read side is
 inline. Inside the engine only engine/backend/<name> includes a backend's system headers (SDL),
@@ -30,9 +30,9 @@ LAYERS = {
     "rules/players": 6,
     "platform": 7,
     "ui/game": 8,
-    "ui/dialogs": 8,
-    "ui/templates": 9,
-    "app": 10,
+    "ui/dialogs": 9,
+    "ui/templates": 10,
+    "app": 11,
 }
 UPWARD_ALLOWED = {"app/GameContrl.h"}
 BACKEND_SYSTEM_HEADERS = re.compile(r"^(SDL[^/]*\.h|SDL2/.*)$")

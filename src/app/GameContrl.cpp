@@ -102,3 +102,7 @@ void GameContrl::SetGameMusic(bool isOn) {
 void GameContrl::SetGameSound(bool isOn) {
     if (mAudioSound) mAudioSound->SetEnabled(isOn);
 }
+
+void GameContrl::ShowOptions() {
+    if (uiTipOptions) uiTipOptions->Show(true, nullptr, nullptr);
+}

@@ -3,10 +3,12 @@
 // between the screens that lead into a round, and holds the present level.
 //
 // This header is the one place that lower layers look up to: the board model, the computer and
-// the tally read the present level through gGameCtrl. Its read side is inline and the screens are
-// only forward-declared, so including it links nothing above the rules.
+// the tally read the present level through gGameCtrl. Its read side is inline, the screens are
+// only forward-declared and the screens reach the routes through GameRoutes' virtual calls, so
+// including it links nothing of the controller's library.
 #include <memory>
 
+#include "core/GameRoutes.h"
 #include "engine/Component.h"
 #include "rules/DataLevel.h"
 
@@ -23,7 +25,7 @@ class UITipOptions;
 class UITipRate;
 class DataGameResult;
 
-class GameContrl : public eng::Component {
+class GameContrl : public eng::Component, public GameRoutes {
   public:
     // The ten scene references the controller works with; the scene that builds the screens
     // hands them over when it attaches the controller, so they are in place for its creation.
@@ -62,22 +64,16 @@ class GameContrl : public eng::Component {
     UITipOptions* uiTipOptions = nullptr;
     UITipRate* uiTipRate = nullptr;
 
-    // Plays a built-in level: it becomes the present level; the game screen opens over the list.
-    void StartGame(std::shared_ptr<DataLevel> level);
-    // Plays a custom game: it becomes the present level; the game screen opens over the menu.
-    void StartFightGame(std::shared_ptr<DataLevel> level);
-    // Replays the present level on the game screen.
-    void TryAgain();
-    // Moves the present level to the catalogue's next level and starts it.
-    void StartNextGame();
-    // Fills the result dialog and shows it over the game screen.
-    void ShowGameResult(DataGameResult& result);
-    // Shows the rating prompt.
-    void ShowTipRate();
-    // Turns the music player on or off.
-    void SetGameMusic(bool isOn);
-    // Turns the sound-effects player on or off.
-    void SetGameSound(bool isOn);
+    // The routes between the screens (GameRoutes tells what each does).
+    void StartGame(std::shared_ptr<DataLevel> level) override;
+    void StartFightGame(std::shared_ptr<DataLevel> level) override;
+    void TryAgain() override;
+    void StartNextGame() override;
+    void ShowGameResult(DataGameResult& result) override;
+    void ShowTipRate() override;
+    void ShowOptions() override;
+    void SetGameMusic(bool isOn) override;
+    void SetGameSound(bool isOn) override;
 
   protected:
     // Becomes gGameCtrl, starts the service bridge and closes every screen at once.

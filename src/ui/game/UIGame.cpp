@@ -16,7 +16,6 @@
 #include "rules/players/DataAI.h"
 #include "rules/players/DataGameResult.h"
 #include "rules/players/DataPlayer.h"
-#include "ui/dialogs/UITipOptions.h"
 #include "ui/game/UICell.h"
 #include "ui/game/UILine.h"
 
@@ -135,8 +134,7 @@ void UIGame::DoClose() {
 }
 
 void UIGame::Options() {
-    if (GameContrl* ctrl = GameContrl::gGameCtrl; ctrl && ctrl->uiTipOptions)
-        ctrl->uiTipOptions->Show(true, nullptr, nullptr);
+    if (GameContrl* ctrl = GameContrl::gGameCtrl) ctrl->ShowOptions();
 }
 
 // --- The frame tick ------------------------------------------------------------------------
