@@ -1,5 +1,7 @@
 #include "app/SceneReport.h"
 
+#include <cmath>
+
 #include "app/GameContrl.h"
 #include "core/UIDialog.h"
 #include "engine/Node.h"
@@ -22,7 +24,9 @@ std::vector<std::string> SceneReport::ActiveDialogs(const eng::Scene& scene) {
 
 Json SceneReport::State(eng::Scene& scene) {
     Json state;
-    state["time"] = scene.Time();
+    // Rounded to the microsecond: the sum of 1/60 s steps is not a short decimal, and a reader
+    // wants 1.05, not 1.0500000000000003.
+    state["time"] = std::round(scene.Time() * 1e6) / 1e6;
     state["frame"] = scene.FrameCount();
     state["dialogs"] = ActiveDialogs(scene);
     const GameContrl* ctrl = GameContrl::gGameCtrl;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <regex>
+
 #include <nlohmann/json.hpp>
 
 #include "app/KinrowProcess.h"
@@ -72,6 +74,18 @@ TEST_F(HeadlessScript, StateCountsFramesAndVirtualTime) {
     EXPECT_EQ(answers[2]["frame"], 120);
     EXPECT_EQ(answers[3]["frame"], 120);
     EXPECT_EQ(answers[1]["dialogs"], Json::array({"UIMenu"}));
+}
+
+TEST_F(HeadlessScript, TimeIsPrintedToTheMicrosecond) {
+    // 63 steps of 1/60 s add up to 1.0500000000000003 in binary; the line says 1.05.
+    const auto run = Script("tick 63\nstate\nwait 0.3\nstate\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = LinesOf(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("{\"time\":1.05,\"frame\":63,", 0), 0u) << lines[0];
+    const std::regex shortTime(R"(^\{"time":\d+(\.\d{1,6})?,)");
+    for (const auto& line : lines)
+        EXPECT_TRUE(std::regex_search(line, shortTime)) << line;
 }
 
 TEST_F(HeadlessScript, TheGameMemberAppearsWhileTheGameScreenIsActive) {
