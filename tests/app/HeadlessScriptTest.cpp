@@ -112,6 +112,29 @@ TEST_F(HeadlessScript, SelectChoosesAnOptionAsAPlayerWould) {
     EXPECT_EQ(answers[1]["dialogs"], Json::array({"UITipOnePlayer"}));
 }
 
+// The README's automation example, run as written: its `printf` script goes in, and the line it
+// shows as the answer is what comes out.
+TEST_F(HeadlessScript, TheReadmeExamplePrintsWhatTheReadmeShows) {
+    const std::string readme = ReadAll(fs::path(KINROW_TEST_SOURCE_DIR) / "README.md");
+    std::smatch example;
+    ASSERT_TRUE(std::regex_search(readme, example,
+                                  std::regex(R"(printf '([^']*)' \|\n\s*build/src/app/kinrow (.*))"
+                                             R"( --script -\n# (\{.*\})\n)")))
+        << "the README has no automation example";
+    std::string script = example[1];
+    for (std::size_t at; (at = script.find("\\n")) != std::string::npos;)
+        script.replace(at, 2, "\n");
+    const std::string args = example[2];
+    ASSERT_NE(args.find("--headless"), std::string::npos) << args;
+    ASSERT_NE(args.find("--seed 1"), std::string::npos) << args;
+    const auto run = RunKinrow({"--headless", "--data-dir", data.string(), "--seed", "1",
+                                "--script", "-"},
+                               script, scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, std::string(example[3]) + "\n");
+}
+
 struct Refused {
     const char* name;
     std::string script;
