@@ -8,6 +8,10 @@ bool Input::KeyDown(Key key) const {
     return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
+void Input::ConsumeKey(Key key) {
+    keys_.erase(std::remove(keys_.begin(), keys_.end(), key), keys_.end());
+}
+
 void Input::BeginFrame() {
     keys_.swap(pendingKeys_);
     pendingKeys_.clear();

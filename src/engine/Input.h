@@ -25,6 +25,9 @@ class Input {
 
     // True when `key` went down in the current frame.
     bool KeyDown(Key key) const;
+    // Takes `key` out of the current frame, so no later reader of this frame sees it (a key
+    // that closed a pop-up must not also close the screen beneath).
+    void ConsumeKey(Key key);
     const std::vector<Key>& KeysThisFrame() const { return keys_; }
     const std::vector<PointerEvent>& PointerThisFrame() const { return pointer_; }
     bool HasPending() const { return !pendingKeys_.empty() || !pendingPointer_.empty(); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/EventSystem.h"
@@ -132,16 +133,27 @@ TEST_F(WidgetsTest, DropdownClickOutsideTheListClosesItWithoutAChange) {
     EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(WidgetsTest, DropdownListStaysOnTheCanvas) {
+TEST_F(WidgetsTest, DropdownListStaysInsideItsBoundsAndBesideTheDropdownWhenItCan) {
+    // The drop-down is 400 x 80; the panel holds its items 8 units inside and keeps 12 units
+    // from the edges of its bounds (the canvas, or the card the drop-down lies on).
+    enum class Side { below, above, over };
     struct Case {
         const char* what;
-        eng::Vec2 anchor;
+        eng::Vec2 anchor;      // the drop-down's anchor on the canvas or card
+        eng::Vec2 cardSize;    // 0: no bounds, the canvas
         int options;
+        Side side;
+        float itemHeight;      // 0: shorter than the drop-down, at least 55 % of it
     };
     const Case cases[] = {
-        {"near the bottom opens upwards", {0.5f, 0.02f}, 4},
-        {"near the top opens downwards", {0.5f, 0.98f}, 4},
-        {"more items than fit", {0.5f, 0.5f}, 30},
+        {"near the canvas's bottom opens upwards", {0.5f, 0.02f}, {}, 4, Side::above, 80.0f},
+        {"near the canvas's top opens downwards", {0.5f, 0.98f}, {}, 4, Side::below, 80.0f},
+        {"more items than the canvas holds", {0.5f, 0.5f}, {}, 30, Side::over,
+         (1280.0f - 24.0f - 16.0f) / 30.0f},
+        {"on a card with room below", {0.5f, 0.9f}, {600, 900}, 7, Side::below, 80.0f},
+        {"on a card with a little too little room", {0.5f, 0.68f}, {600, 900}, 7, Side::below,
+         0.0f},
+        {"on a card with room on neither side", {0.5f, 0.5f}, {600, 700}, 7, Side::over, 80.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,16 +161,101 @@ TEST_F(WidgetsTest, DropdownListStaysOnTheCanvas) {
         for (int i = 0; i < c.options; ++i)
             texts.push_back(std::to_string(i));
         eng::Dropdown& dropdown = MakeDropdown(texts);
+        eng::Rect bounds{0, 0, 720, 1280};
+        eng::Node* card = nullptr;
+        if (c.cardSize.x > 0) {
+            card = &scene.CreateNode("Card");
+            card->SetAnchors({0.5f, 0.5f});
+            card->sizeDelta = c.cardSize;
+            dropdown.GetNode().SetParent(card);
+            dropdown.SetListBounds(card);
+            bounds = card->WorldRect();
+        }
         dropdown.GetNode().SetAnchors(c.anchor);
         dropdown.Activate();
+        const eng::Rect at = dropdown.GetNode().WorldRect();
         const eng::Rect panel = dropdown.ListNode()->FindChild("Panel")->WorldRect();
-        EXPECT_GE(panel.y, -0.01f);
-        EXPECT_LE(panel.y + panel.h, 1280.01f);
-        EXPECT_NEAR(panel.h, std::min(80.0f * float(c.options), 1280.0f), 0.01f);
-        dropdown.GetNode().Destroy();
+        const eng::Rect item = dropdown.ListNode()->FindDescendant("Item 0")->WorldRect();
+        EXPECT_GE(panel.y, bounds.y + 12.0f - 0.01f);
+        EXPECT_LE(panel.y + panel.h, bounds.y + bounds.h - 12.0f + 0.01f);
+        EXPECT_NEAR(panel.h, item.h * float(c.options) + 16.0f, 0.01f);
+        EXPECT_NEAR(item.w, at.w - 16.0f, 0.01f);
+        if (c.itemHeight > 0)
+            EXPECT_NEAR(item.h, c.itemHeight, 0.01f);
+        else {
+            EXPECT_LT(item.h, at.h);
+            EXPECT_GE(item.h, at.h * 0.55f);
+        }
+        switch (c.side) {
+            case Side::below:
+                EXPECT_LE(panel.y + panel.h, at.y + 0.01f);
+                break;
+            case Side::above:
+                EXPECT_GE(panel.y, at.y + at.h - 0.01f);
+                break;
+            case Side::over:
+                EXPECT_LT(panel.y, at.y + at.h);
+                EXPECT_GT(panel.y + panel.h, at.y);
+                break;
+        }
+        (card ? *card : dropdown.GetNode()).Destroy();
         Frames(1);
         EXPECT_EQ(scene.FindRoot("Dropdown List"), nullptr);
     }
+}
+
+TEST_F(WidgetsTest, DropdownListCoversNothingBeyondItselfAndWearsTheDropdownsCorners) {
+    eng::Node& behind = scene.CreateNode("behind");
+    behind.Stretch();
+    behind.AddComponent<eng::Image>().color = {236, 241, 245, 255};
+    eng::Dropdown& dropdown = MakeDropdown({"a", "b", "c"});
+    dropdown.GetNode().AddComponent<eng::Image>().cornerRadius = 22.0f;
+    dropdown.listColor = {255, 255, 255, 255};
+    dropdown.chosenColor = {214, 228, 245, 255};
+    dropdown.SetValue(1);
+    dropdown.Activate();
+    const auto drawn = eng::render::DrawList::Build(scene);
+    // What the open list adds to the drawing: its shadow, panel, items and their texts; no tint
+    // over the screen.
+    std::vector<const eng::render::DrawCommand*> added;
+    for (const auto& cmd : drawn)
+        for (const eng::Node* n = cmd.node; n; n = n->Parent())
+            if (n == dropdown.ListNode()) added.push_back(&cmd);
+    for (const auto* cmd : added)
+        EXPECT_LT(cmd->size.x * cmd->size.y, 400.0f * 400.0f) << cmd->node->Name();
+    const eng::Node& panel = *dropdown.ListNode()->FindChild("Panel");
+    EXPECT_EQ(panel.GetComponent<eng::Image>()->cornerRadius, 22.0f);
+    EXPECT_EQ(panel.GetComponent<eng::Image>()->color, dropdown.listColor);
+    const eng::Node& chosen = *panel.FindChild("Item 1");
+    EXPECT_EQ(chosen.GetComponent<eng::Image>()->color, dropdown.chosenColor);
+    EXPECT_GT(chosen.GetComponent<eng::Image>()->cornerRadius, 0.0f);
+    EXPECT_EQ(panel.FindChild("Item 0")->GetComponent<eng::Image>()->color, dropdown.listColor);
+    // Still, a click beside the list closes it and reaches nothing beneath.
+    Click({20, 20});
+    EXPECT_FALSE(dropdown.IsOpen());
+}
+
+TEST_F(WidgetsTest, BackWithAListOpenClosesOnlyTheList) {
+    eng::Dropdown& dropdown = MakeDropdown({"a", "b"});
+    // A screen beneath that reads the back key in its tick, as the dialogs do.
+    int backsSeen = 0;
+    struct BackReader : eng::Component {
+        int* seen = nullptr;
+        void OnTick() override {
+            if (GetScene().GetInput().KeyDown(eng::Key::back)) ++*seen;
+        }
+    };
+    scene.CreateNode("Screen").AddComponent<BackReader>().seen = &backsSeen;
+    Click(dropdown.GetNode());
+    ASSERT_TRUE(dropdown.IsOpen());
+    Key(eng::Key::back);
+    EXPECT_FALSE(dropdown.IsOpen());
+    EXPECT_EQ(backsSeen, 0);
+    EXPECT_EQ(dropdown.Value(), 0);
+    EXPECT_TRUE(changes.empty());
+    // With the list closed, the next back reaches the screen.
+    Key(eng::Key::back);
+    EXPECT_EQ(backsSeen, 1);
 }
 
 TEST_F(WidgetsTest, DropdownSetValueOutOfRangeChangesNothing) {

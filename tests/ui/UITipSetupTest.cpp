@@ -238,6 +238,45 @@ TEST_F(Setup, ChoicesStayBetweenShows) {
     EXPECT_EQ(Caption("UITipTowPlayer/Align"), "4");
 }
 
+// Every list of a setup card opens on the card, inside its edges; back closes the list and
+// leaves the dialog, its choice unchanged; the next back closes the dialog.
+class SetupLists : public Setup {
+  protected:
+    void Check(const std::string& menu, const std::string& dialog, const Strings& lists) {
+        Open(menu);
+        Choose(dialog + "/Size", 6);  // 9 x 9: three line lengths
+        for (const std::string& name : lists) {
+            const std::string path = dialog + "/" + name;
+            SCOPED_TRACE(path);
+            const int value = List(path).Value();
+            Click(path);
+            ASSERT_TRUE(List(path).IsOpen());
+            const eng::Rect card = At(dialog + "/Panel").WorldRect();
+            const eng::Rect panel = List(path).ListNode()->FindChild("Panel")->WorldRect();
+            EXPECT_GE(panel.x, card.x);
+            EXPECT_LE(panel.x + panel.w, card.x + card.w);
+            EXPECT_GE(panel.y, card.y);
+            EXPECT_LE(panel.y + panel.h, card.y + card.h);
+            Key(eng::Key::back);
+            EXPECT_FALSE(List(path).IsOpen());
+            Settle();
+            EXPECT_EQ(Dialogs(), Strings{dialog});
+            EXPECT_EQ(List(path).Value(), value);
+        }
+        Key(eng::Key::back);
+        Settle();
+        EXPECT_EQ(Dialogs(), Strings{"UIMenu"});
+    }
+};
+
+TEST_F(SetupLists, OnePlayer) {
+    Check("OnePlayer", "UITipOnePlayer", {"Size", "Align", "Difficulty"});
+}
+
+TEST_F(SetupLists, TwoPlayers) {
+    Check("TowPlayers", "UITipTowPlayer", {"Size", "Align"});
+}
+
 struct RefusedCase {
     const char* name;
     const char* dialog;

@@ -75,6 +75,7 @@ struct Builder {
             cmd.kind = image->sprite.empty() ? DrawCommand::Kind::box : DrawCommand::Kind::image;
             cmd.sprite = image->sprite;
             cmd.cornerRadius = image->cornerRadius * scale;
+            cmd.coversWindow = image->coversWindow && image->sprite.empty();
             out.push_back(std::move(cmd));
         } else if (auto* text = dynamic_cast<const Text*>(&c)) {
             if (text->text.empty()) return;

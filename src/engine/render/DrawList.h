@@ -30,6 +30,7 @@ struct DrawCommand {
     float fontSize = 0.0f;  // text: layout size in canvas units (scale it like `size`)
     bool bold = false;
     Text::Align align = Text::Align::center;
+    bool coversWindow = false;  // box: its colour also lies over the letterbox
 };
 
 class DrawList {

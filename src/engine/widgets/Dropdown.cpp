@@ -10,27 +10,57 @@
 
 namespace eng {
 namespace {
-constexpr Color kListBackground{250, 250, 252, 255};
-constexpr Color kItemBackground{250, 250, 252, 255};
-constexpr Color kChosenBackground{214, 228, 245, 255};
-constexpr Color kBlockerTint{0, 0, 0, 60};
-constexpr float kPadding = 16.0f;
+constexpr float kMargin = 12.0f;  // the list keeps this far inside its bounds
+constexpr float kInset = 8.0f;    // the items sit this far inside the list's panel
+constexpr float kPadding = 12.0f;  // an item's text from its left edge: under the caption's
+// Items shrink to this share of the drop-down's height to keep the list beside the drop-down.
+constexpr float kShortestItem = 0.55f;
+constexpr Color kShadow{28, 36, 48, 44};
 
-// Where the item list goes: under the drop-down when it fits, else above it, else as close as
-// the canvas allows; items shrink only when the whole list is taller than the canvas.
 struct ListPlacement {
     float x, y, width, itemHeight;
 };
 
-ListPlacement PlaceList(Rect anchor, std::size_t count, Vec2 canvas) {
-    float itemHeight = anchor.h;
-    if (count > 0 && itemHeight * float(count) > canvas.y) itemHeight = canvas.y / float(count);
-    const float height = itemHeight * float(count);
-    float y = anchor.y - height;
-    if (y < 0.0f) y = anchor.y + anchor.h;
-    if (y + height > canvas.y) y = std::max(0.0f, canvas.y - height);
-    const float x = std::clamp(anchor.x, 0.0f, std::max(0.0f, canvas.x - anchor.w));
-    return {x, y, anchor.w, itemHeight};
+// Where the item list goes inside `bounds`: under the drop-down, with items a little shorter when
+// that keeps it there; else above it, the same way; only a list too tall for either side covers
+// the drop-down itself, and only one taller than the bounds has its items shrink further. The
+// panel is the items plus its inset.
+ListPlacement PlaceList(Rect anchor, std::size_t count, Rect bounds) {
+    const float n = float(std::max<std::size_t>(count, 1));
+    const float low = bounds.y + kMargin, high = bounds.y + bounds.h - kMargin;
+    const float below = anchor.y - low, above = high - (anchor.y + anchor.h);
+    auto panelFor = [n](float item) { return item * n + 2.0f * kInset; };
+    auto itemFor = [n](float space) { return (space - 2.0f * kInset) / n; };
+    float item = anchor.h, y;
+    if (panelFor(item) <= below) {
+        y = anchor.y - panelFor(item);
+    } else if (itemFor(below) >= anchor.h * kShortestItem) {
+        item = itemFor(below);
+        y = low;
+    } else if (panelFor(item) <= above) {
+        y = anchor.y + anchor.h;
+    } else if (itemFor(above) >= anchor.h * kShortestItem) {
+        item = itemFor(above);
+        y = anchor.y + anchor.h;
+    } else {
+        item = std::min(item, itemFor(high - low));
+        y = std::clamp(anchor.y + anchor.h - panelFor(item), low,
+                       std::max(low, high - panelFor(item)));
+    }
+    const float x =
+        std::clamp(anchor.x, bounds.x, std::max(bounds.x, bounds.x + bounds.w - anchor.w));
+    return {x, y, anchor.w, item};
+}
+
+// `area` within the canvas; the whole canvas without an area.
+Rect BoundsOn(const Node* area, Vec2 canvas) {
+    const Rect whole{0.0f, 0.0f, canvas.x, canvas.y};
+    if (!area) return whole;
+    const Rect r = area->WorldRect();
+    const float left = std::max(r.x, 0.0f), bottom = std::max(r.y, 0.0f);
+    const float right = std::min(r.x + r.w, canvas.x), top = std::min(r.y + r.h, canvas.y);
+    if (right <= left || top <= bottom) return whole;
+    return {left, bottom, right - left, top - bottom};
 }
 }  // namespace
 
@@ -89,6 +119,10 @@ void Dropdown::Close() {
         events->SetFocus(this, events->FocusVisible());
 }
 
+void Dropdown::SetListBounds(Node* area) {
+    bounds_ = Ref<Node>(area);
+}
+
 void Dropdown::OnDisable() {
     Close();
 }
@@ -101,17 +135,20 @@ void Dropdown::Open() {
     Scene& scene = GetScene();
     const Text* caption = nullptr;
     if (Node* label = GetNode().FindDescendant("Label")) caption = label->GetComponent<Text>();
+    const Image* face = GetNode().GetComponent<Image>();
+    const float radius = face ? face->cornerRadius : 10.0f;
 
     Node& list = scene.CreateNode("Dropdown List");
     list.Stretch();
     list_ = Ref<Node>(&list);
 
-    // A full-screen catcher under the items: a click anywhere outside the list closes it.
+    // A full-screen catcher under the items, drawn as nothing: a click anywhere outside the
+    // list closes it, and the screen beneath keeps its look.
     Node& blocker = list.CreateChild("Blocker");
     blocker.Stretch();
-    auto& shade = blocker.AddComponent<Image>();
-    shade.color = kBlockerTint;
-    shade.raycastTarget = true;
+    auto& catcher = blocker.AddComponent<Image>();
+    catcher.color = Color{0, 0, 0, 0};
+    catcher.raycastTarget = true;
     auto& outside = blocker.AddComponent<Button>();
     outside.focusable = false;
     Ref<Dropdown> self(this);
@@ -119,20 +156,33 @@ void Dropdown::Open() {
         if (Dropdown* d = self.Get()) d->Close();
     });
 
-    const ListPlacement at = PlaceList(GetNode().WorldRect(), options_.size(), scene.CanvasSize());
+    const ListPlacement at = PlaceList(GetNode().WorldRect(), options_.size(),
+                                       BoundsOn(bounds_.Get(), scene.CanvasSize()));
+    const Vec2 size{at.width, at.itemHeight * float(options_.size()) + 2.0f * kInset};
+    // A soft edge a little below the panel lifts it off the card it lies on.
+    Node& shadow = list.CreateChild("Shadow");
+    shadow.SetAnchors({0.0f, 0.0f});
+    shadow.pivot = {0.0f, 0.0f};
+    shadow.anchoredPosition = {at.x - 2.0f, at.y - 4.0f};
+    shadow.sizeDelta = {size.x + 4.0f, size.y + 4.0f};
+    auto& shade = shadow.AddComponent<Image>();
+    shade.color = kShadow;
+    shade.cornerRadius = radius + 2.0f;
+
     Node& panel = list.CreateChild("Panel");
     panel.SetAnchors({0.0f, 0.0f});
     panel.pivot = {0.0f, 0.0f};
     panel.anchoredPosition = {at.x, at.y};
-    panel.sizeDelta = {at.width, at.itemHeight * float(options_.size())};
+    panel.sizeDelta = size;
     auto& back = panel.AddComponent<Image>();
-    back.color = kListBackground;
-    back.cornerRadius = 10.0f;
+    back.color = listColor;
+    back.cornerRadius = radius;
     back.raycastTarget = true;  // the gaps between items are not "outside"
 
     Node* chosen = nullptr;
     for (std::size_t i = 0; i < options_.size(); ++i) {
         Node& item = BuildItem(panel, i, at.itemHeight, caption);
+        item.GetComponent<Image>()->cornerRadius = std::max(4.0f, radius - kInset);
         if (int(i) == value_) chosen = &item;
     }
     scene.RequestFrame();
@@ -145,11 +195,11 @@ Node& Dropdown::BuildItem(Node& panel, std::size_t index, float height, const Te
     Node& item = panel.CreateChild("Item " + std::to_string(index));
     item.SetAnchors({0.0f, 1.0f});
     item.pivot = {0.0f, 1.0f};
-    item.anchoredPosition = {0.0f, -height * float(index)};
-    item.sizeDelta = {panel.sizeDelta.x, height};
+    item.anchoredPosition = {kInset, -kInset - height * float(index)};
+    item.sizeDelta = {panel.sizeDelta.x - 2.0f * kInset, height};
     auto& background = item.AddComponent<Image>();
-    background.color = int(index) == value_ ? kChosenBackground : kItemBackground;
-    background.cornerRadius = 0.0f;  // items touch: square edges leave no seams
+    // Items wear the panel's colour, so their rounded corners leave no seams between them.
+    background.color = int(index) == value_ ? chosenColor : listColor;
     auto& button = item.AddComponent<Button>();
     Ref<Dropdown> self(this);
     const int value = int(index);

@@ -1,7 +1,8 @@
 #pragma once
 // A drop-down list: options of text and image, the chosen index, listeners of its change. A
-// click opens an item list over the whole screen; choosing an item, or clicking outside the list,
-// closes it. The caption ("Label" child's Text) shows the chosen option's text.
+// click opens an item list drawn over everything, placed beside the drop-down inside its list
+// bounds; choosing an item, clicking outside the list or the back key closes it. The caption
+// ("Label" child's Text) shows the chosen option's text.
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ class Dropdown : public Control {
     void Activate() override;  // opens the item list
     bool IsOpen() const;
     void Close();
+    // The open list stays inside this node's rect (the panel the drop-down sits on); without
+    // one, inside the canvas.
+    void SetListBounds(Node* area);
+    // The list's look: its panel and the chosen item's highlight; the corners follow the
+    // drop-down's own face.
+    Color listColor{250, 250, 252, 255};
+    Color chosenColor{214, 228, 245, 255};
     // The item list's node while open (its items are its children "Item 0", "Item 1", ...).
     Node* ListNode() const;
 
@@ -53,6 +61,7 @@ class Dropdown : public Control {
     int value_ = 0;
     std::vector<std::function<void(int)>> listeners_;
     Ref<Node> list_;
+    Ref<Node> bounds_;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/widgets/Control.h"
+#include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Visuals.h"
 
 namespace eng {
@@ -157,8 +158,20 @@ void EventSystem::HandleKey(Key key) {
             }
             break;
         case Key::back:
-            break;  // the dialogs read the back key themselves
+            // An open drop-down list is the topmost thing on screen: back closes it and only
+            // it. Otherwise the dialogs read the back key themselves.
+            if (CloseOpenList()) GetScene().GetInput().ConsumeKey(Key::back);
+            break;
     }
+}
+
+bool EventSystem::CloseOpenList() {
+    for (Component* c : GetScene().AllComponents())
+        if (auto* dropdown = dynamic_cast<Dropdown*>(c); dropdown && dropdown->IsOpen()) {
+            dropdown->Close();
+            return true;
+        }
+    return false;
 }
 
 void EventSystem::DropStaleFocus() {

@@ -50,6 +50,8 @@ class EventSystem : public Component {
     void CycleFocus(int direction);
     void MoveFocus(int dx, int dy);
     void DropStaleFocus();
+    // Closes the open drop-down list, if any; true when there was one.
+    bool CloseOpenList();
 
     std::map<int, Ref<Control>> pressed_;  // by pointer id
     Ref<Control> focus_;

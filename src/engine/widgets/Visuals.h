@@ -28,6 +28,9 @@ class Image : public Component {
     float cornerRadius = 0.0f;  // for the filled rectangle
     // Whether the image blocks the pointer from controls beneath it.
     bool raycastTarget = false;
+    // A plain rectangle that also tints the window's bars beside the canvas, in its place in the
+    // drawing order: a modal dialog's dim darkens the whole window, not only the canvas.
+    bool coversWindow = false;
 };
 
 // Lays its node's children out left to right, top to bottom, `columns` per row, from the node's

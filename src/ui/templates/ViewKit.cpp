@@ -22,6 +22,9 @@ Node& ViewKit::Backdrop(Node& screen, eng::Color color) {
     auto& image = backdrop.AddComponent<eng::Image>();
     image.color = color;
     image.raycastTarget = true;
+    // A see-through backdrop is a modal dialog's dim: it darkens the whole window, the bars
+    // beside the canvas included, so the dialog reads as the one thing in front.
+    image.coversWindow = color.a < 255;
     return backdrop;
 }
 
@@ -150,6 +153,10 @@ eng::Dropdown& ViewKit::Dropdown(Node& parent, const std::string& name, const st
     auto& list = node.AddComponent<eng::Dropdown>();
     for (const auto& text : options)
         list.Options().push_back({text, ""});
+    // The open list stays on the card the drop-down lies on, in the card's colours.
+    list.SetListBounds(&parent);
+    list.listColor = Palette::panel;
+    list.chosenColor = Palette::highlight;
 
     Node& label = node.CreateChild("Label");
     label.Stretch();

@@ -29,6 +29,8 @@ class ViewKit {
         static constexpr eng::Color primary{58, 124, 165, 255};
         static constexpr eng::Color primaryInk{255, 255, 255, 255};
         static constexpr eng::Color secondary{222, 230, 238, 255};
+        // The chosen item of an open drop-down list.
+        static constexpr eng::Color highlight{214, 228, 245, 255};
         static constexpr eng::Color blue{58, 124, 165, 255};
         static constexpr eng::Color red{209, 73, 91, 255};
         static constexpr eng::Color gold{240, 180, 60, 255};

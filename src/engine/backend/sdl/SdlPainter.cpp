@@ -109,20 +109,25 @@ void SdlPainter::Paint(const CanvasView& view, const std::vector<DrawCommand>& l
                 break;
         }
     }
-    Bars(view);
+    // The bars go on last, so that nothing drawn past the canvas shows; then the boxes that
+    // cover the whole window tint them, in their drawing order.
+    Bars(view, view.letterbox, SDL_BLENDMODE_NONE);
+    for (const DrawCommand& cmd : list)
+        if (cmd.kind == DrawCommand::Kind::box && cmd.coversWindow && cmd.color.a > 0)
+            Bars(view, cmd.color, SDL_BLENDMODE_BLEND);
     EvictUnused();
 }
 
-void SdlPainter::Bars(const CanvasView& view) {
+void SdlPainter::Bars(const CanvasView& view, Color color, SDL_BlendMode mode) {
     const Rect area = view.CanvasPixels();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, view.letterbox.r, view.letterbox.g, view.letterbox.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const float right = area.x + area.w, bottom = area.y + area.h;
     const SDL_FRect bars[4] = {
         {0, 0, area.x, float(view.pixelHeight)},
         {right, 0, float(view.pixelWidth) - right, float(view.pixelHeight)},
-        {0, 0, float(view.pixelWidth), area.y},
-        {0, bottom, float(view.pixelWidth), float(view.pixelHeight) - bottom}};
+        {area.x, 0, area.w, area.y},
+        {area.x, bottom, area.w, float(view.pixelHeight) - bottom}};
     for (const SDL_FRect& bar : bars)
         if (bar.w > 0.0f && bar.h > 0.0f) SDL_RenderFillRectF(renderer_, &bar);
 }

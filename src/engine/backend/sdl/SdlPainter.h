@@ -44,7 +44,8 @@ class SdlPainter {
     void Shape(const render::CanvasView& view, const render::DrawCommand& cmd);
     void Sprite(const render::CanvasView& view, const render::DrawCommand& cmd);
     void Label(const render::CanvasView& view, const render::DrawCommand& cmd);
-    void Bars(const render::CanvasView& view);
+    // Fills the window outside the canvas with `color`.
+    void Bars(const render::CanvasView& view, Color color, SDL_BlendMode mode);
     CachedTexture* SpriteTexture(const std::string& sprite, int width, int height);
     CachedTexture* TextTexture(const render::DrawCommand& cmd, int pixelSize, int wrapWidth);
     TTF_Font* Font(bool bold, int pixelSize);
