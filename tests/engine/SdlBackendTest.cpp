@@ -121,6 +121,44 @@ TEST_F(SdlBackendTest, ScreenshotLetterboxesAWindowOfAnotherShape) {
     SDL_FreeSurface(shot);
 }
 
+TEST_F(SdlBackendTest, AModalDimCoversTheLetterboxTooAndPlainBackdropsDoNot) {
+    BuildScene();
+    scene.SetLetterboxColor({200, 210, 220, 255});
+    eng::Node& dialog = scene.CreateNode("Dialog");
+    dialog.Stretch();
+    eng::Node& dim = dialog.CreateChild("Backdrop");
+    dim.Stretch();
+    auto& shade = dim.AddComponent<eng::Image>();
+    shade.color = {0, 0, 0, 128};
+    shade.coversWindow = true;
+    auto bars = [&] {
+        std::string error;
+        SDL_Surface* shot = eng::sdl::RenderSceneToSurface(scene, 640, 640, &error);
+        EXPECT_NE(shot, nullptr) << error;
+        if (!shot) return std::vector<std::uint32_t>{};
+        // Both bars, and the canvas between them.
+        std::vector<std::uint32_t> at = {Pixel(shot, 10, 320), Pixel(shot, 630, 320),
+                                         Pixel(shot, 320, 10)};
+        SDL_FreeSurface(shot);
+        return at;
+    };
+    const std::vector<std::uint32_t> dimmed = bars();
+    ASSERT_EQ(dimmed.size(), 3u);
+    // Half of the bars' colour shows through: 200, 210, 220 halved (the blend rounds either way).
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(int((dimmed[i] >> 16) & 0xff), 100, 1);
+        EXPECT_NEAR(int((dimmed[i] >> 8) & 0xff), 105, 1);
+        EXPECT_NEAR(int(dimmed[i] & 0xff), 110, 1);
+    }
+    shade.coversWindow = false;
+    const std::vector<std::uint32_t> plain = bars();
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[0], 0xffc8d2dcu);
+    EXPECT_EQ(plain[1], 0xffc8d2dcu);
+    EXPECT_EQ(plain[2], dimmed[2]);  // the canvas is dimmed alike
+}
+
 TEST_F(SdlBackendTest, ScreenshotRefusesBadRequestsWithAReason) {
     std::string error;
     EXPECT_FALSE(eng::SaveScreenshot(scene, (dir / "no" / "such" / "x.png").string(), &error));
