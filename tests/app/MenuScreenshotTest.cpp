@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SceneSurface.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlApp.h"
+#include "ui/templates/ViewKit.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ TEST_F(MenuScreenshot, IsNotBlankAndMatchesTheWindowsDrawing) {
     // Ground, four buttons, their captions, the title and the two pieces.
     EXPECT_GT(colours.size(), 10u);
     // The Levels button's face, left of its caption, is the primary colour.
-    EXPECT_EQ(Pixel(shot, 130, 680) & 0xffffff, 0x3a7ca5u);
+    constexpr eng::Color primary = ViewKit::Palette::primary;
+    EXPECT_EQ(Pixel(shot, 130, 680) & 0xffffff,
+              (std::uint32_t(primary.r) << 16) | (std::uint32_t(primary.g) << 8) | primary.b);
     SDL_FreeSurface(shot);
 
     const fs::path png =

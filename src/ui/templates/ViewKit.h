@@ -25,15 +25,18 @@ class ViewKit {
         static constexpr eng::Color panel{255, 255, 255, 255};
         static constexpr eng::Color dim{28, 36, 48, 140};
         static constexpr eng::Color ink{40, 48, 64, 255};
-        static constexpr eng::Color softInk{104, 116, 134, 255};
-        static constexpr eng::Color primary{58, 124, 165, 255};
+        // Grey captions: still 4.5:1 against the ground, cards, secondary faces and highlight.
+        static constexpr eng::Color softInk{88, 99, 116, 255};
+        static constexpr eng::Color primary{46, 106, 145, 255};
         static constexpr eng::Color primaryInk{255, 255, 255, 255};
         static constexpr eng::Color secondary{222, 230, 238, 255};
         // The chosen item of an open drop-down list.
         static constexpr eng::Color highlight{214, 228, 245, 255};
-        static constexpr eng::Color blue{58, 124, 165, 255};
-        static constexpr eng::Color red{209, 73, 91, 255};
+        // The two sides, in their pieces, lines and result texts; dark enough to be read as text.
+        static constexpr eng::Color blue{46, 106, 145, 255};
+        static constexpr eng::Color red{180, 50, 68, 255};
         static constexpr eng::Color gold{240, 180, 60, 255};
+        static constexpr eng::Color goldEdge{217, 154, 30, 255};  // the outline of a given star
         static constexpr eng::Color switchOn{76, 160, 120, 255};
         static constexpr eng::Color switchOff{196, 204, 214, 255};
     };
