@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -302,6 +305,96 @@ TEST(SdlAppTest, WindowSizeIsParsedOrRefusedWithAReason) {
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+TEST(SdlAppTest, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {
+    struct Case {
+        int w, h, areaW, areaH, fitW, fitH;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1920, 1050, 590, 1050},  // portrait on a landscape screen under a panel
+        {720, 1280, 1366, 740, 416, 740},
+        {3000, 1000, 1920, 1080, 1920, 640},  // too wide
+        {2000, 2000, 1000, 800, 800, 800},
+        {540, 960, 1920, 1080, 540, 960},  // fits: kept
+        {1920, 1080, 1920, 1080, 1920, 1080},
+        {720, 1280, 0, 0, 720, 1280},  // no area known: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " +
+                     std::to_string(c.areaW) + "x" + std::to_string(c.areaH));
+        int w = c.w, h = c.h;
+        eng::SdlApp::FitInside(w, h, c.areaW, c.areaH);
+        EXPECT_EQ(w, c.fitW);
+        EXPECT_EQ(h, c.fitH);
+        EXPECT_NEAR(double(w) / h, double(c.w) / c.h, 0.005);
+    }
+}
+
+TEST(SdlAppTest, CtrlQIsTheQuitShortcutAndNoGameKey) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool quits;
+    };
+    const Case cases[] = {{SDLK_q, KMOD_LCTRL, true},  {SDLK_q, KMOD_RCTRL, true},
+                          {SDLK_q, KMOD_LCTRL | KMOD_NUM, true},
+                          {SDLK_q, 0, false},          {SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, false},
+                          {SDLK_q, KMOD_LALT, false},  {SDLK_w, KMOD_LCTRL, false},
+                          {SDLK_ESCAPE, KMOD_LCTRL, false}};
+    const auto view = eng::render::CanvasView::Fit({720, 1280}, 720, 1280);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sym;
+        e.key.keysym.mod = c.mod;
+        EXPECT_EQ(eng::sdl::SdlInput::IsQuitShortcut(e.key), c.quits);
+        if (c.quits) {
+            eng::Input input;
+            EXPECT_FALSE(eng::sdl::SdlInput::Translate(e, view, {1, 1}, input));
+        }
+    }
+}
+
+// The window's close button (SDL_QUIT) and Ctrl+Q both end the loop at once, with exit code 0.
+TEST(SdlAppTest, TheCloseButtonAndCtrlQEndTheRun) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const bool shortcut : {false, true}) {
+        SCOPED_TRACE(shortcut ? "Ctrl+Q" : "close button");
+        eng::Scene scene;
+        eng::SdlApp app;
+        std::string error;
+        ASSERT_TRUE(app.Open(eng::WindowOptions{360, 640}, &error)) << error;
+        SDL_Event event{};
+        if (shortcut) {
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = SDLK_q;
+            event.key.keysym.mod = KMOD_LCTRL;
+        } else {
+            event.type = SDL_QUIT;
+        }
+        // Sent while the loop waits for input; a watchdog ends a loop that ignores it.
+        std::atomic<bool> watchdogFired{false}, done{false};
+        std::thread sender([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_PushEvent(&event);
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!done) {
+                watchdogFired = true;
+                eng::SdlApp::RequestQuit();
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(app.Run(scene), 0);
+        done = true;
+        sender.join();
+        EXPECT_FALSE(watchdogFired);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    }
+    SDL_Quit();
 }
 
 TEST(SdlAppTest, ProcessStartTimeIsPlausible) {

@@ -126,6 +126,7 @@ struct SdlApp::Impl {
     bool redraw = false;
     bool firstFrameReported = false;
     std::function<void(Scene&)> observer;
+    SDL_Rect usable{0, 0, 0, 0};  // the screen's usable area the window must fit; 0: none
 
     ~Impl() {
         Platform::SetHooks({});
@@ -211,6 +212,26 @@ struct SdlApp::Impl {
         }
     }
 
+    // Once the window manager has framed the window (its borders are known after the first
+    // events), the frame must fit the usable area too.
+    void FitFrame() {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (usable.w <= 0 || SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+            return;
+        if (top + left + bottom + right <= 0) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const int oldW = w, oldH = h;
+        const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+        FitInside(w, h, roomW, roomH);
+        if (w == oldW && h == oldH) return;
+        SDL_SetWindowSize(window, w, h);
+        // Centred with its frame, which the position does not include.
+        SDL_SetWindowPosition(window, usable.x + left + (roomW - w) / 2,
+                              usable.y + top + (roomH - h) / 2);
+        log::Info("The window is ", w, "x", h, " so that its frame fits the screen");
+    }
+
     void SetMinimised(Scene& scene, bool value) {
         if (minimised == value) return;
         minimised = value;
@@ -219,8 +240,15 @@ struct SdlApp::Impl {
     }
 
     void Handle(const SDL_Event& event, Scene& scene) {
+        if (event.type == SDL_KEYDOWN && sdl::SdlInput::IsQuitShortcut(event.key)) {
+            log::Info("Ctrl+Q pressed: the game ends");
+            gQuitRequested = true;
+            return;
+        }
         switch (event.type) {
             case SDL_QUIT:
+                // The window's close button, or the system asking the game to end.
+                log::Info("The window was closed: the game ends");
                 gQuitRequested = true;
                 return;
             case SDL_APP_WILLENTERBACKGROUND:
@@ -302,11 +330,20 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     int width = options.width, height = options.height;
+    // The drivers that draw nowhere make up a screen nobody sees: a size asked for there (by a
+    // test or check) is taken as it is.
+    SDL_Rect usable{0, 0, 1280, 1024};
+    const bool knowsScreen = SDL_GetDisplayUsableBounds(0, &usable) == 0 && !drawsNowhere;
     if (width <= 0 || height <= 0) {
-        SDL_Rect usable{0, 0, 1280, 1024};
-        SDL_GetDisplayUsableBounds(0, &usable);
         height = std::clamp(int(float(usable.h) * 0.9f), 320, int(options.canvas.y));
         width = int(float(height) * options.canvas.x / options.canvas.y + 0.5f);
+        FitInside(width, height, usable.w, usable.h);
+    } else if (knowsScreen && !options.fullscreen) {
+        FitInside(width, height, usable.w, usable.h);
+        if (width != options.width || height != options.height)
+            log::Info("The window of ", options.width, "x", options.height,
+                      " does not fit the screen's usable area of ", usable.w, "x", usable.h,
+                      "; it opens at ", width, "x", height);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -317,6 +354,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(m.window, 180, 320);
+    if (knowsScreen && !options.fullscreen) m.usable = usable;
     if (!m.CreateRenderer(error)) return false;
 
     SDL_Window* window = m.window;
@@ -361,7 +399,10 @@ int SdlApp::Run(Scene& scene) {
         if (running && clock.FrameDue(t)) {
             scene.Step(clock.RunningStep(t), [&] { m.Present(scene); });
             clock.Stepped(t);
-            if (firstStep) OpenSound(scene);
+            if (firstStep) {
+                m.FitFrame();
+                OpenSound(scene);
+            }
             firstStep = false;
             if (m.observer) m.observer(scene);
         } else if (!running && (scene.NeedsFrame() || clock.IdleWakeDue(t, scene.NextWakeIn()))) {
@@ -419,6 +460,14 @@ std::string SdlApp::RendererName() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl_->renderer, &info);
     return info.name;
+}
+
+void SdlApp::FitInside(int& width, int& height, int areaWidth, int areaHeight) {
+    if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
+    if (width <= areaWidth && height <= areaHeight) return;
+    const double scale = std::min(double(areaWidth) / width, double(areaHeight) / height);
+    width = std::max(1, std::min(areaWidth, int(width * scale)));
+    height = std::max(1, std::min(areaHeight, int(height * scale)));
 }
 
 bool SdlApp::ParseWindowSize(std::string_view text, int& width, int& height, std::string* error) {

@@ -21,7 +21,9 @@ namespace eng {
 class Scene;
 
 struct WindowOptions {
-    int width = 0;  // 0: fit the canvas to most of the screen's height
+    // 0: fit the canvas to most of the screen's height. A size larger than the screen's usable
+    // area is shrunk to fit it, keeping its shape.
+    int width = 0;
     int height = 0;
     bool fullscreen = false;
     std::string title = "Kinrow";
@@ -39,7 +41,8 @@ class SdlApp {
     // output after the first frame (sound is optional: without a device the game is silent). False
     // with `error` set when no window could be opened.
     bool Open(const WindowOptions& options, std::string* error);
-    // Runs `scene` until the window is closed or RequestQuit is called; returns the exit code 0.
+    // Runs `scene` until the window is closed, Ctrl+Q is pressed or RequestQuit is called;
+    // returns the exit code 0. Progress is saved as it changes, so quitting loses nothing.
     int Run(Scene& scene);
     // Makes Run return after the current frame; safe from any thread.
     static void RequestQuit();
@@ -55,6 +58,9 @@ class SdlApp {
     // "software", "opengl", ... as SDL names the renderer in use.
     std::string RendererName() const;
 
+    // Shrinks `width` x `height`, keeping its shape, to the largest size that fits an area of
+    // `areaWidth` x `areaHeight`; a size that fits is kept as it is.
+    static void FitInside(int& width, int& height, int areaWidth, int areaHeight);
     // Parses "WxH" (each 100 to 16384). False with `error` set otherwise.
     static bool ParseWindowSize(std::string_view text, int& width, int& height, std::string* error);
     // Milliseconds since the operating system started this process.

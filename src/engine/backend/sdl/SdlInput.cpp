@@ -34,6 +34,11 @@ bool SdlInput::Translate(const SDL_Event& event, const render::CanvasView& view,
     }
 }
 
+bool SdlInput::IsQuitShortcut(const SDL_KeyboardEvent& key) {
+    const Uint16 mod = key.keysym.mod;
+    return key.keysym.sym == SDLK_q && (mod & KMOD_CTRL) && !(mod & (KMOD_SHIFT | KMOD_ALT));
+}
+
 bool SdlInput::Key(const SDL_KeyboardEvent& key, Input& input) {
     const bool repeat = key.repeat != 0;
     switch (key.keysym.sym) {

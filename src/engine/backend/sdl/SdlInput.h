@@ -14,6 +14,8 @@ class SdlInput {
     // window coordinate (above 1 on high-density screens). True when `event` became input.
     static bool Translate(const SDL_Event& event, const render::CanvasView& view,
                           Vec2 pointsToPixels, Input& input);
+    // Ctrl+Q, the desktop's key for ending the program (not a key of the game).
+    static bool IsQuitShortcut(const SDL_KeyboardEvent& key);
 
   private:
     static bool Key(const SDL_KeyboardEvent& key, Input& input);
