@@ -81,6 +81,16 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
     return chunk;
 }
 
+double SdlAudioDevice::ClipSeconds(const std::string& clip) {
+    if (!open_) return 0.0;
+    Mix_Chunk* chunk = Chunk(clip);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0) return 0.0;
+    const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return double(chunk->alen) / bytesPerSecond;
+}
+
 int SdlAudioDevice::Play(const std::string& clip, bool loop, float volume) {
     if (!open_) return -1;
     Mix_Chunk* chunk = Chunk(clip);

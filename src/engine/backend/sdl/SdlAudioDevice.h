@@ -30,6 +30,9 @@ class SdlAudioDevice : public AudioDevice {
 
     // True while a sound plays: the loop then looks in now and then, to pause the device after.
     bool NeedsAttention();
+    // How long `clip` plays, as the mixer holds it once loaded; 0 when it cannot be loaded or no
+    // device is open.
+    double ClipSeconds(const std::string& clip);
 
   private:
     Mix_Chunk* Chunk(const std::string& clip);
