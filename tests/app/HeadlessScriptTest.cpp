@@ -127,9 +127,9 @@ TEST_F(HeadlessScript, TheReadmeExamplePrintsWhatTheReadmeShows) {
     const std::string args = example[2];
     ASSERT_NE(args.find("--headless"), std::string::npos) << args;
     ASSERT_NE(args.find("--seed 1"), std::string::npos) << args;
-    const auto run = RunKinrow({"--headless", "--data-dir", data.string(), "--seed", "1",
-                                "--script", "-"},
-                               script, scratch);
+    const auto run =
+        RunKinrow({"--headless", "--data-dir", data.string(), "--seed", "1", "--script", "-"},
+                  script, scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, std::string(example[3]) + "\n");

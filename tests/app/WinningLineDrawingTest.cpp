@@ -18,9 +18,7 @@ namespace {
 
 class WinningLineDrawing : public GameSceneTest {
   protected:
-    WinningLineDrawing() {
-        eng::Assets::SetRoot(std::string(KINROW_TEST_SOURCE_DIR) + "/assets");
-    }
+    WinningLineDrawing() { eng::Assets::SetRoot(std::string(KINROW_TEST_SOURCE_DIR) + "/assets"); }
     ~WinningLineDrawing() override { eng::Assets::SetRoot("."); }
 
     // The canvas drawn 1:1, as 0xRRGGBB row by row from the top.
@@ -32,9 +30,9 @@ class WinningLineDrawing : public GameSceneTest {
         if (!shot) return pixels;
         for (int y = 0; y < shot->h; ++y)
             for (int x = 0; x < shot->w; ++x)
-                pixels.push_back(static_cast<const std::uint32_t*>(
-                                     shot->pixels)[y * (shot->pitch / 4) + x] &
-                                 0xffffff);
+                pixels.push_back(
+                    static_cast<const std::uint32_t*>(shot->pixels)[y * (shot->pitch / 4) + x] &
+                    0xffffff);
         SDL_FreeSurface(shot);
         return pixels;
     }

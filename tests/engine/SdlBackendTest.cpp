@@ -313,12 +313,9 @@ TEST(SdlAppTest, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {
     };
     const Case cases[] = {
         {1080, 1920, 1920, 1050, 590, 1050},  // portrait on a landscape screen under a panel
-        {720, 1280, 1366, 740, 416, 740},
-        {3000, 1000, 1920, 1080, 1920, 640},  // too wide
-        {2000, 2000, 1000, 800, 800, 800},
-        {540, 960, 1920, 1080, 540, 960},  // fits: kept
-        {1920, 1080, 1920, 1080, 1920, 1080},
-        {720, 1280, 0, 0, 720, 1280},  // no area known: kept
+        {720, 1280, 1366, 740, 416, 740},     {3000, 1000, 1920, 1080, 1920, 640},  // too wide
+        {2000, 2000, 1000, 800, 800, 800},    {540, 960, 1920, 1080, 540, 960},     // fits: kept
+        {1920, 1080, 1920, 1080, 1920, 1080}, {720, 1280, 0, 0, 720, 1280},  // no area known: kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " +
@@ -337,10 +334,13 @@ TEST(SdlAppTest, CtrlQIsTheQuitShortcutAndNoGameKey) {
         Uint16 mod;
         bool quits;
     };
-    const Case cases[] = {{SDLK_q, KMOD_LCTRL, true},  {SDLK_q, KMOD_RCTRL, true},
+    const Case cases[] = {{SDLK_q, KMOD_LCTRL, true},
+                          {SDLK_q, KMOD_RCTRL, true},
                           {SDLK_q, KMOD_LCTRL | KMOD_NUM, true},
-                          {SDLK_q, 0, false},          {SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, false},
-                          {SDLK_q, KMOD_LALT, false},  {SDLK_w, KMOD_LCTRL, false},
+                          {SDLK_q, 0, false},
+                          {SDLK_q, KMOD_LCTRL | KMOD_LSHIFT, false},
+                          {SDLK_q, KMOD_LALT, false},
+                          {SDLK_w, KMOD_LCTRL, false},
                           {SDLK_ESCAPE, KMOD_LCTRL, false}};
     const auto view = eng::render::CanvasView::Fit({720, 1280}, 720, 1280);
     for (const Case& c : cases) {

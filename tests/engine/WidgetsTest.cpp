@@ -139,19 +139,27 @@ TEST_F(WidgetsTest, DropdownListStaysInsideItsBoundsAndBesideTheDropdownWhenItCa
     enum class Side { below, above, over };
     struct Case {
         const char* what;
-        eng::Vec2 anchor;      // the drop-down's anchor on the canvas or card
-        eng::Vec2 cardSize;    // 0: no bounds, the canvas
+        eng::Vec2 anchor;    // the drop-down's anchor on the canvas or card
+        eng::Vec2 cardSize;  // 0: no bounds, the canvas
         int options;
         Side side;
-        float itemHeight;      // 0: shorter than the drop-down, at least 55 % of it
+        float itemHeight;  // 0: shorter than the drop-down, at least 55 % of it
     };
     const Case cases[] = {
         {"near the canvas's bottom opens upwards", {0.5f, 0.02f}, {}, 4, Side::above, 80.0f},
         {"near the canvas's top opens downwards", {0.5f, 0.98f}, {}, 4, Side::below, 80.0f},
-        {"more items than the canvas holds", {0.5f, 0.5f}, {}, 30, Side::over,
+        {"more items than the canvas holds",
+         {0.5f, 0.5f},
+         {},
+         30,
+         Side::over,
          (1280.0f - 24.0f - 16.0f) / 30.0f},
         {"on a card with room below", {0.5f, 0.9f}, {600, 900}, 7, Side::below, 80.0f},
-        {"on a card with a little too little room", {0.5f, 0.68f}, {600, 900}, 7, Side::below,
+        {"on a card with a little too little room",
+         {0.5f, 0.68f},
+         {600, 900},
+         7,
+         Side::below,
          0.0f},
         {"on a card with room on neither side", {0.5f, 0.5f}, {600, 700}, 7, Side::over, 80.0f},
     };

@@ -25,10 +25,10 @@ std::string Read(const fs::path& file) {
 
 bool InPalette(unsigned r, unsigned g, unsigned b) {
     const eng::Color colours[] = {
-        Palette::background, Palette::letterbox,  Palette::panel,     Palette::dim,
-        Palette::ink,        Palette::softInk,    Palette::primary,   Palette::primaryInk,
-        Palette::secondary,  Palette::highlight,  Palette::blue,      Palette::red,
-        Palette::gold,       Palette::goldEdge,   Palette::switchOn,  Palette::switchOff};
+        Palette::background, Palette::letterbox, Palette::panel,    Palette::dim,
+        Palette::ink,        Palette::softInk,   Palette::primary,  Palette::primaryInk,
+        Palette::secondary,  Palette::highlight, Palette::blue,     Palette::red,
+        Palette::gold,       Palette::goldEdge,  Palette::switchOn, Palette::switchOff};
     for (const eng::Color& c : colours)
         if (c.r == r && c.g == g && c.b == b) return true;
     return false;

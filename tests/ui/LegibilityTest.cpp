@@ -178,83 +178,84 @@ TEST_P(Legibility, EveryTextInFrontStandsOutFromWhatIsDrawnBeneathIt) {
 using L = Legibility;
 INSTANTIATE_TEST_SUITE_P(
     Screens, Legibility,
-    ::testing::Values(
-        Moment{"Menu", [](L&) {}}, Moment{"Options", [](L& t) { t.Menu("Options"); }},
-        Moment{"LevelList", [](L& t) { t.Menu("Levels"); }},
-        Moment{"OnePlayerSetup", [](L& t) { t.Menu("OnePlayer"); }},
-        Moment{"OnePlayerSizeList",
-               [](L& t) {
-                   t.Menu("OnePlayer");
-                   t.OpenList("UITipOnePlayer/Size");
-               }},
-        Moment{"OnePlayerAlignList",
-               [](L& t) {
-                   t.Menu("OnePlayer");
-                   t.OpenList("UITipOnePlayer/Align");
-               }},
-        Moment{"OnePlayerDifficultyList",
-               [](L& t) {
-                   t.Menu("OnePlayer");
-                   t.OpenList("UITipOnePlayer/Difficulty");
-               }},
-        Moment{"TwoPlayerSetup", [](L& t) { t.Menu("TowPlayers"); }},
-        Moment{"TwoPlayerSizeList",
-               [](L& t) {
-                   t.Menu("TowPlayers");
-                   t.OpenList("UITipTowPlayer/Size");
-               }},
-        Moment{"TwoPlayerRound",
-               [](L& t) {
-                   t.Play(std::make_shared<DataLevel>(3, 3), true);
-                   t.Cells({0, 4});
-               }},
-        Moment{"TwoPlayerRoundOn9x9",
-               [](L& t) {
-                   t.Play(std::make_shared<DataLevel>(9, 5), true);
-                   t.Cells({40, 41});
-               }},
-        Moment{"Level1Round", [](L& t) { t.PlayLevel1(); }},
-        Moment{"Level1Won",
-               [](L& t) {
-                   t.PlayLevel1();
-                   t.Result(Define::Pieces::O);
-               }},
-        Moment{"Level1WonOpeningTheNext",
-               [](L& t) {
-                   t.PlayLevel1(2);
-                   t.Result(Define::Pieces::O);
-               }},
-        Moment{"Level1Lost",
-               [](L& t) {
-                   t.PlayLevel1();
-                   t.Result(Define::Pieces::X);
-               }},
-        Moment{"Level1Drawn",
-               [](L& t) {
-                   t.PlayLevel1();
-                   t.Result(Define::Pieces::empty);
-               }},
-        Moment{"CustomOnePlayerWon",
-               [](L& t) {
-                   t.Play(std::make_shared<DataLevel>(5, 4, Define::LevelGrade::medium), true);
-                   t.Result(Define::Pieces::O);
-               }},
-        Moment{"TwoPlayerWonByO",
-               [](L& t) {
-                   t.Play(std::make_shared<DataLevel>(3, 3), true);
-                   t.Result(Define::Pieces::O);
-               }},
-        Moment{"TwoPlayerWonByX",
-               [](L& t) {
-                   t.Play(std::make_shared<DataLevel>(3, 3), true);
-                   t.Result(Define::Pieces::X);
-               }},
-        Moment{"TwoPlayerDrawn",
-               [](L& t) {
-                   t.Play(std::make_shared<DataLevel>(3, 3), true);
-                   t.Result(Define::Pieces::empty);
-               }},
-        Moment{"RatingPrompt", [](L& t) { t.Rate(); }}),
+    ::testing::Values(Moment{"Menu", [](L&) {}}, Moment{"Options", [](L& t) { t.Menu("Options"); }},
+                      Moment{"LevelList", [](L& t) { t.Menu("Levels"); }},
+                      Moment{"OnePlayerSetup", [](L& t) { t.Menu("OnePlayer"); }},
+                      Moment{"OnePlayerSizeList",
+                             [](L& t) {
+                                 t.Menu("OnePlayer");
+                                 t.OpenList("UITipOnePlayer/Size");
+                             }},
+                      Moment{"OnePlayerAlignList",
+                             [](L& t) {
+                                 t.Menu("OnePlayer");
+                                 t.OpenList("UITipOnePlayer/Align");
+                             }},
+                      Moment{"OnePlayerDifficultyList",
+                             [](L& t) {
+                                 t.Menu("OnePlayer");
+                                 t.OpenList("UITipOnePlayer/Difficulty");
+                             }},
+                      Moment{"TwoPlayerSetup", [](L& t) { t.Menu("TowPlayers"); }},
+                      Moment{"TwoPlayerSizeList",
+                             [](L& t) {
+                                 t.Menu("TowPlayers");
+                                 t.OpenList("UITipTowPlayer/Size");
+                             }},
+                      Moment{"TwoPlayerRound",
+                             [](L& t) {
+                                 t.Play(std::make_shared<DataLevel>(3, 3), true);
+                                 t.Cells({0, 4});
+                             }},
+                      Moment{"TwoPlayerRoundOn9x9",
+                             [](L& t) {
+                                 t.Play(std::make_shared<DataLevel>(9, 5), true);
+                                 t.Cells({40, 41});
+                             }},
+                      Moment{"Level1Round", [](L& t) { t.PlayLevel1(); }},
+                      Moment{"Level1Won",
+                             [](L& t) {
+                                 t.PlayLevel1();
+                                 t.Result(Define::Pieces::O);
+                             }},
+                      Moment{"Level1WonOpeningTheNext",
+                             [](L& t) {
+                                 t.PlayLevel1(2);
+                                 t.Result(Define::Pieces::O);
+                             }},
+                      Moment{"Level1Lost",
+                             [](L& t) {
+                                 t.PlayLevel1();
+                                 t.Result(Define::Pieces::X);
+                             }},
+                      Moment{"Level1Drawn",
+                             [](L& t) {
+                                 t.PlayLevel1();
+                                 t.Result(Define::Pieces::empty);
+                             }},
+                      Moment{"CustomOnePlayerWon",
+                             [](L& t) {
+                                 t.Play(
+                                     std::make_shared<DataLevel>(5, 4, Define::LevelGrade::medium),
+                                     true);
+                                 t.Result(Define::Pieces::O);
+                             }},
+                      Moment{"TwoPlayerWonByO",
+                             [](L& t) {
+                                 t.Play(std::make_shared<DataLevel>(3, 3), true);
+                                 t.Result(Define::Pieces::O);
+                             }},
+                      Moment{"TwoPlayerWonByX",
+                             [](L& t) {
+                                 t.Play(std::make_shared<DataLevel>(3, 3), true);
+                                 t.Result(Define::Pieces::X);
+                             }},
+                      Moment{"TwoPlayerDrawn",
+                             [](L& t) {
+                                 t.Play(std::make_shared<DataLevel>(3, 3), true);
+                                 t.Result(Define::Pieces::empty);
+                             }},
+                      Moment{"RatingPrompt", [](L& t) { t.Rate(); }}),
     [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace eng {
 namespace {
-constexpr float kMargin = 12.0f;  // the list keeps this far inside its bounds
-constexpr float kInset = 8.0f;    // the items sit this far inside the list's panel
+constexpr float kMargin = 12.0f;   // the list keeps this far inside its bounds
+constexpr float kInset = 8.0f;     // the items sit this far inside the list's panel
 constexpr float kPadding = 12.0f;  // an item's text from its left edge: under the caption's
 // Items shrink to this share of the drop-down's height to keep the list beside the drop-down.
 constexpr float kShortestItem = 0.55f;

@@ -123,11 +123,10 @@ void SdlPainter::Bars(const CanvasView& view, Color color, SDL_BlendMode mode) {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const float right = area.x + area.w, bottom = area.y + area.h;
-    const SDL_FRect bars[4] = {
-        {0, 0, area.x, float(view.pixelHeight)},
-        {right, 0, float(view.pixelWidth) - right, float(view.pixelHeight)},
-        {area.x, 0, area.w, area.y},
-        {area.x, bottom, area.w, float(view.pixelHeight) - bottom}};
+    const SDL_FRect bars[4] = {{0, 0, area.x, float(view.pixelHeight)},
+                               {right, 0, float(view.pixelWidth) - right, float(view.pixelHeight)},
+                               {area.x, 0, area.w, area.y},
+                               {area.x, bottom, area.w, float(view.pixelHeight) - bottom}};
     for (const SDL_FRect& bar : bars)
         if (bar.w > 0.0f && bar.h > 0.0f) SDL_RenderFillRectF(renderer_, &bar);
 }
