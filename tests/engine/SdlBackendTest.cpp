@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -124,6 +125,12 @@ TEST_F(SdlBackendTest, ScreenshotLetterboxesAWindowOfAnotherShape) {
     SDL_FreeSurface(shot);
 }
 
+// The same colour but for a blend's rounding.
+void ExpectSameColour(std::uint32_t p, std::uint32_t q) {
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(int((p >> shift) & 0xff), int((q >> shift) & 0xff), 2) << shift;
+}
+
 TEST_F(SdlBackendTest, AModalDimCoversTheLetterboxTooAndPlainBackdropsDoNot) {
     BuildScene();
     scene.SetLetterboxColor({200, 210, 220, 255});
@@ -154,12 +161,24 @@ TEST_F(SdlBackendTest, AModalDimCoversTheLetterboxTooAndPlainBackdropsDoNot) {
         EXPECT_NEAR(int((dimmed[i] >> 8) & 0xff), 105, 1);
         EXPECT_NEAR(int(dimmed[i] & 0xff), 110, 1);
     }
+    // Scaled down, as by a dialog's opening animation, it still covers the canvas to its edge.
+    dialog.localScale = {0.9f, 0.9f};
+    std::string error;
+    SDL_Surface* shot = eng::sdl::RenderSceneToSurface(scene, 640, 640, &error);
+    ASSERT_NE(shot, nullptr) << error;
+    // The canvas's top edge, outside the scaled dim, and a bar.
+    for (auto [x, y, same] : {std::tuple{321, 1, dimmed[2]}, std::tuple{10, 320, dimmed[0]}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        ExpectSameColour(Pixel(shot, x, y), same);
+    }
+    SDL_FreeSurface(shot);
+    dialog.localScale = {1.0f, 1.0f};
     shade.coversWindow = false;
     const std::vector<std::uint32_t> plain = bars();
     ASSERT_EQ(plain.size(), 3u);
     EXPECT_EQ(plain[0], 0xffc8d2dcu);
     EXPECT_EQ(plain[1], 0xffc8d2dcu);
-    EXPECT_EQ(plain[2], dimmed[2]);  // the canvas is dimmed alike
+    ExpectSameColour(plain[2], dimmed[2]);  // the canvas is dimmed alike
 }
 
 TEST_F(SdlBackendTest, ScreenshotRefusesBadRequestsWithAReason) {

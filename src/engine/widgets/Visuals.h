@@ -28,8 +28,9 @@ class Image : public Component {
     float cornerRadius = 0.0f;  // for the filled rectangle
     // Whether the image blocks the pointer from controls beneath it.
     bool raycastTarget = false;
-    // A plain rectangle that also tints the window's bars beside the canvas, in its place in the
-    // drawing order: a modal dialog's dim darkens the whole window, not only the canvas.
+    // A plain rectangle drawn over the whole window, the bars beside the canvas included, in its
+    // place in the drawing order, whatever its own rect: a modal dialog's dim darkens everything,
+    // also while the dialog's opening animation scales it.
     bool coversWindow = false;
 };
 

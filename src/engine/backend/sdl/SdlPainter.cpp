@@ -98,6 +98,13 @@ void SdlPainter::Paint(const CanvasView& view, const std::vector<DrawCommand>& l
     for (const DrawCommand& cmd : list) {
         switch (cmd.kind) {
             case DrawCommand::Kind::box:
+                // A dim covers the whole canvas even while its dialog's opening animation has it
+                // a little smaller; the bars get theirs below.
+                if (cmd.coversWindow)
+                    Fill(view.CanvasPixels(), cmd.color);
+                else
+                    Shape(view, cmd);
+                break;
             case DrawCommand::Kind::focusRing:
                 Shape(view, cmd);
                 break;
@@ -116,6 +123,13 @@ void SdlPainter::Paint(const CanvasView& view, const std::vector<DrawCommand>& l
         if (cmd.kind == DrawCommand::Kind::box && cmd.coversWindow && cmd.color.a > 0)
             Bars(view, cmd.color, SDL_BLENDMODE_BLEND);
     EvictUnused();
+}
+
+void SdlPainter::Fill(const Rect& pixels, Color color) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect area{pixels.x, pixels.y, pixels.w, pixels.h};
+    SDL_RenderFillRectF(renderer_, &area);
 }
 
 void SdlPainter::Bars(const CanvasView& view, Color color, SDL_BlendMode mode) {

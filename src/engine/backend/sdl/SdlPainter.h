@@ -44,6 +44,8 @@ class SdlPainter {
     void Shape(const render::CanvasView& view, const render::DrawCommand& cmd);
     void Sprite(const render::CanvasView& view, const render::DrawCommand& cmd);
     void Label(const render::CanvasView& view, const render::DrawCommand& cmd);
+    // Blends `color` over a rectangle of pixels.
+    void Fill(const Rect& pixels, Color color);
     // Fills the window outside the canvas with `color`.
     void Bars(const render::CanvasView& view, Color color, SDL_BlendMode mode);
     CachedTexture* SpriteTexture(const std::string& sprite, int width, int height);
