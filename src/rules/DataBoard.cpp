@@ -191,80 +191,42 @@ std::vector<int> DataBoard::CheckAble2Win(const std::vector<Define::Pieces>& boa
                                           Define::Pieces side, int cell, int goal) const {
     if (goal < 1 || rowNum_ < 1 || board.size() != chessBoard.size() || !IsCellInBoard(cell))
         return {};
-    const int r = cell / rowNum_;
-    const int c = cell % rowNum_;
-    std::vector<int> run = ScanRow(board, side, r, goal);
-    if (run.empty()) run = ScanColumn(board, side, c, goal);
-    if (run.empty()) run = ScanDiagonal(board, side, r, c, goal);
-    if (run.empty()) run = ScanAntiDiagonal(board, side, r, c, goal);
-    return run;
-}
-
-std::vector<int> DataBoard::ScanRow(const std::vector<Define::Pieces>& board, Define::Pieces side,
-                                    int r, int goal) const {
     const int n = rowNum_;
-    Run run;
-    for (int k = 0; k < n; ++k) {
-        const int index = r * n + k;
-        run.Visit(board[std::size_t(index)] == side);
-        eng::log::Info("CheckAble2Win line cell index = ", index);
-        if (run.count >= goal) return RunCells(index, 1, goal);
-    }
+    const int r = cell / n;
+    const int c = cell % n;
+    const int down = std::min(r, c);        // steps back to the upper-left end
+    const int up = std::min(c, n - 1 - r);  // steps back to the lower-left end
+    const Line lines[] = {
+        {"line", 0, r, 1, 0, false},
+        {"column", c, 0, 0, 1, false},
+        {"left corner", c - down, r - down, 1, 1, true},
+        {"right corner", c - up, r + up, 1, -1, true},
+    };
+    for (const Line& line : lines)
+        if (std::vector<int> run = Scan(board, side, line, r, c, goal); !run.empty()) return run;
     return {};
 }
 
-std::vector<int> DataBoard::ScanColumn(const std::vector<Define::Pieces>& board,
-                                       Define::Pieces side, int c, int goal) const {
+std::vector<int> DataBoard::Scan(const std::vector<Define::Pieces>& board, Define::Pieces side,
+                                 const Line& line, int r, int c, int goal) const {
     const int n = rowNum_;
-    Run run;
-    for (int k = 0; k < n; ++k) {
-        const int index = k * n + c;
-        run.Visit(board[std::size_t(index)] == side);
-        eng::log::Info("CheckAble2Win column cell index = ", index);
-        if (run.count >= goal) return RunCells(index, n, goal);
+    if (line.diagonal) {
+        eng::log::Info("CheckAble2Win ", line.name, " row = ", r, ", column = ", c);
+        eng::log::Info("CheckAble2Win ", line.name, " beginX = ", line.x0, ", beginY = ", line.y0);
     }
-    return {};
-}
-
-// From the upper-left end of the line through (r, c) down to the right.
-std::vector<int> DataBoard::ScanDiagonal(const std::vector<Define::Pieces>& board,
-                                         Define::Pieces side, int r, int c, int goal) const {
-    const int n = rowNum_;
-    const int m = std::min(r, c);
-    eng::log::Info("CheckAble2Win left corner row = ", r, ", column = ", c);
-    eng::log::Info("CheckAble2Win left corner beginX = ", c - m, ", beginY = ", r - m);
+    const bool logsRun = line.diagonal && line.dy > 0;
     Run run;
     for (int k = 0; k < n; ++k) {
-        const int x = c - m + k;
-        const int y = r - m + k;
+        const int x = line.x0 + k * line.dx;
+        const int y = line.y0 + k * line.dy;
         if (x >= n || y >= n) break;
         const int index = y * n + x;
-        eng::log::Info("CheckAble2Win left corner cell index = ", index);
+        eng::log::Info("CheckAble2Win ", line.name, " cell index = ", index);
+        // Walking up, the right-corner line leaves the board above its top row.
         if (!IsCellInBoard(index)) break;
         run.Visit(board[std::size_t(index)] == side);
-        eng::log::Info("winningList.Count: ", run.count, "goal: ", goal);
-        if (run.count >= goal) return RunCells(index, n + 1, goal);
-    }
-    return {};
-}
-
-// From the lower-left end of the line through (r, c) up to the right.
-std::vector<int> DataBoard::ScanAntiDiagonal(const std::vector<Define::Pieces>& board,
-                                             Define::Pieces side, int r, int c, int goal) const {
-    const int n = rowNum_;
-    const int m = std::min(c, n - 1 - r);
-    eng::log::Info("CheckAble2Win right corner row = ", r, ", column = ", c);
-    eng::log::Info("CheckAble2Win right corner beginX = ", c - m, ", beginY = ", r + m);
-    Run run;
-    for (int k = 0; k < n; ++k) {
-        const int x = c - m + k;
-        const int y = r + m - k;
-        if (x >= n) break;
-        const int index = y * n + x;
-        eng::log::Info("CheckAble2Win right corner cell index = ", index);
-        if (!IsCellInBoard(index)) break;
-        run.Visit(board[std::size_t(index)] == side);
-        if (run.count >= goal) return RunCells(index, 1 - n, goal);
+        if (logsRun) eng::log::Info("winningList.Count: ", run.count, "goal: ", goal);
+        if (run.count >= goal) return RunCells(index, line.dy * n + line.dx, goal);
     }
     return {};
 }

@@ -70,14 +70,16 @@ class DataBoard : public Singleton<DataBoard> {
     // True when `side` on every empty cell would complete a line somewhere.
     bool CouldStillComplete(Define::Pieces side, const std::vector<int>& emptyList) const;
 
-    std::vector<int> ScanRow(const std::vector<Define::Pieces>& board, Define::Pieces side, int r,
-                             int goal) const;
-    std::vector<int> ScanColumn(const std::vector<Define::Pieces>& board, Define::Pieces side,
-                                int c, int goal) const;
-    std::vector<int> ScanDiagonal(const std::vector<Define::Pieces>& board, Define::Pieces side,
-                                  int r, int c, int goal) const;
-    std::vector<int> ScanAntiDiagonal(const std::vector<Define::Pieces>& board, Define::Pieces side,
-                                      int r, int c, int goal) const;
+    // One of the four lines through a cell: where its walk starts, its step, and how the scan
+    // names it in the log.
+    struct Line {
+        const char* name;  // "line", "column", "left corner", "right corner"
+        int x0, y0, dx, dy;
+        bool diagonal;  // diagonals log where they start, and the left one its run length
+    };
+    // Walks `line` and returns the first `goal` cells of `side` in a row, in walking order.
+    std::vector<int> Scan(const std::vector<Define::Pieces>& board, Define::Pieces side,
+                          const Line& line, int r, int c, int goal) const;
 
     std::vector<Define::Pieces> chessBoard;
     std::int32_t linkNum = 0;
