@@ -73,5 +73,5 @@ eng::Routine UIDialog::HideRoutine() {
 
 void UIDialog::SetClosing(bool closing) {
     closing_ = closing;
-    GetNode().interactable = !closing;
+    GetNode().acceptsInput = !closing;
 }

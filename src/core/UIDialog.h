@@ -2,8 +2,8 @@
 // Base of every screen: showing and closing with an optional animation, a callback when each has
 // finished, the link to the dialog that led here, and the back key.
 //
-// While a close is animating, the dialog's controls take no clicks (its node is made
-// non-interactable until the close finishes or the dialog is shown again): a double click on a
+// While a close is animating, the dialog's controls take no clicks (its node refuses input
+// until the close finishes or the dialog is shown again): a double click on a
 // closing dialog would otherwise close it twice and run its continuation twice.
 #include <vector>
 

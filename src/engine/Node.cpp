@@ -80,9 +80,9 @@ bool Node::ActiveInHierarchy() const {
     return parent_ != nullptr;
 }
 
-bool Node::InteractableInHierarchy() const {
+bool Node::AcceptsInputInHierarchy() const {
     for (const Node* n = this; n; n = n->Parent())
-        if (!n->interactable) return false;
+        if (!n->acceptsInput) return false;
     return true;
 }
 

@@ -73,9 +73,11 @@ class Node {
     Vec2 localScale{1.0f, 1.0f};
     float rotation = 0.0f;  // degrees, counter-clockwise about the pivot
     float alpha = 1.0f;     // opacity, multiplied down the subtree
-    // False makes every control in the subtree ignore the pointer and keyboard.
-    bool interactable = true;
-    bool InteractableInHierarchy() const;
+    // False makes every control in the subtree ignore the pointer and keyboard (a control's own
+    // `interactable` says the same of that control alone).
+    bool acceptsInput = true;
+    // True when this node and every ancestor accept input.
+    bool AcceptsInputInHierarchy() const;
     float AlphaInHierarchy() const;
 
     // Anchors all at `anchor`, so sizeDelta is the size.

@@ -158,11 +158,11 @@ TEST_F(UIDialogTest, AClosingDialogTakesNoControlInputUntilShownAgain) {
     Frames(1);
     d.Close(true, false, nullptr);
     EXPECT_TRUE(d.IsClosing());
-    EXPECT_FALSE(d.GetNode().InteractableInHierarchy());
+    EXPECT_FALSE(d.GetNode().AcceptsInputInHierarchy());
     loop.RunFor(0.3);
     EXPECT_FALSE(d.IsClosing());
     d.Show(false, nullptr, nullptr);
-    EXPECT_TRUE(d.GetNode().InteractableInHierarchy());
+    EXPECT_TRUE(d.GetNode().AcceptsInputInHierarchy());
 }
 
 TEST_F(UIDialogTest, AnAnimationRewoundByAnInstantCloseIsPlayedByTheNextShow) {

@@ -78,7 +78,7 @@ TEST_F(EventSystemTest, UnreachableControlsDoNotReact) {
         {"button not interactable",
          [](eng::Node& a, eng::Scene&) { a.GetComponent<eng::Button>()->interactable = false; }},
         {"ancestor not interactable",
-         [](eng::Node& a, eng::Scene&) { a.Parent()->interactable = false; }},
+         [](eng::Node& a, eng::Scene&) { a.Parent()->acceptsInput = false; }},
         {"covered by a later button",
          [](eng::Node&, eng::Scene& s) {
              eng::Node& cover = s.CreateNode("cover");
@@ -168,10 +168,10 @@ TEST_F(EventSystemTest, ReleaseAfterTheControlBecameUnreachableIsNoClick) {
     eng::Button& a = MakeButton("A", {100, 100});
     Press({100, 100});
     Frames(1);
-    a.GetNode().interactable = false;
+    a.GetNode().acceptsInput = false;
     Release({100, 100});
     Frames(1);
-    a.GetNode().interactable = true;
+    a.GetNode().acceptsInput = true;
     Release({100, 100});  // a release without a press
     Frames(1);
     EXPECT_TRUE(clicks.empty());

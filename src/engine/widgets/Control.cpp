@@ -6,7 +6,7 @@ namespace eng {
 
 bool Control::IsInteractable() const {
     return !IsDestroyed() && IsActiveAndEnabled() && interactable &&
-           GetNode().InteractableInHierarchy();
+           GetNode().AcceptsInputInHierarchy();
 }
 
 }  // namespace eng

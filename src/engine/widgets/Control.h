@@ -1,8 +1,8 @@
 #pragma once
 // Base of the widgets the player presses: hit testing, interactable state, keyboard focus.
 //
-// A control reacts only while it is active, enabled, `interactable`, and every ancestor node is
-// interactable (a closing dialog makes its node non-interactable). A click is a press and a
+// A control reacts only while it is active, enabled, `interactable`, and its node and every
+// ancestor accept input (a closing dialog makes its node refuse input). A click is a press and a
 // release on the same control; the event system decides which control is under the pointer
 // (the topmost active one, drawn last).
 #include <functional>

@@ -20,6 +20,14 @@
 #include "ui/game/UILine.h"
 
 namespace {
+// The line's template is drawn for a cell of this side; the line is scaled to the board's cells.
+constexpr float kLineTemplateCell = 240.0f;
+// The bar lies along the template's x axis, a quarter turn from the angle measured here. The
+// rotation keeps these single-precision values on purpose (not pi/2 and 180/pi): the drawn line
+// is 0.0456 degrees short of exact, as it always was.
+constexpr float kQuarterTurn = 1.57f;
+constexpr float kDegreesPerRadian = 57.29578f;
+
 std::shared_ptr<DataLevel> PresentLevel() {
     const GameContrl* ctrl = GameContrl::gGameCtrl;
     return ctrl ? ctrl->GetPresentLevel() : nullptr;
@@ -362,7 +370,7 @@ void UIGame::DrawWinningLine(std::vector<int> winList, const DataLevel& level) {
         pointName = "Point_blue";
         lineName = "Line_blue";
     }
-    mLine = UILine::DrawLine(*mLineArea, pointName, {c, c}, lineName, lineLength, c / 240.0f,
-                             (angle + 1.57f) * 57.29578f, CellPosition(first, n, c),
-                             CellPosition(last, n, c));
+    mLine = UILine::DrawLine(*mLineArea, pointName, {c, c}, lineName, lineLength,
+                             c / kLineTemplateCell, (angle + kQuarterTurn) * kDegreesPerRadian,
+                             CellPosition(first, n, c), CellPosition(last, n, c));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataLevels.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/widgets/Control.h"
@@ -71,7 +72,8 @@ UILevel& SetupViews::BuildLevel(eng::Scene& scene) {
         .AddListener([&level] { level.Options(); });
 
     Node& bars = root.CreateChild("Bars");
-    const float height = 12.0f * (kBarHeight + kBarGap);
+    // Room for a bar per built-in level.
+    const float height = float(DataLevels::BuiltInLevels().size()) * (kBarHeight + kBarGap);
     ViewKit::PlaceFromTop(bars, 170.0f + height * 0.5f, {kBarWidth, height});
     auto& grid = bars.AddComponent<eng::GridLayout>();
     grid.columns = 1;
