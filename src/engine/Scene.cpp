@@ -9,9 +9,6 @@ namespace eng {
 namespace {
 Scene* gCurrent = nullptr;
 std::uint64_t gEpochs = 0;
-// Frame times accumulate in floating point; a wait that ends "at" a frame's time must not miss
-// it by a rounding error.
-constexpr double kTimeSlack = 1e-7;
 }  // namespace
 
 Scene::Scene() : root_(new Node(*this, "<scene>")), epoch_(++gEpochs), previous_(gCurrent) {
@@ -22,9 +19,7 @@ Scene::~Scene() {
     tearingDown_ = true;
     for (std::size_t i = 0; i < root_->children_.size(); ++i)
         root_->children_[i]->MarkDestroyed();
-    for (auto& entry : routines_)
-        if (entry->handle) entry->handle.destroy();
-    routines_.clear();
+    routines_.DestroyAll();
     graveyard_.clear();
     root_.reset();
     if (gCurrent == this) gCurrent = previous_;
@@ -109,6 +104,7 @@ std::vector<Component*> Scene::AllComponents() const {
 void Scene::Step(double dt, const std::function<void()>& draw) {
     frameRequested_ = false;
     changed_ = input_.HasPending();
+    routines_.ClearActivity();
     input_.BeginFrame();
     deltaTime_ = dt;
     time_ += dt;
@@ -116,9 +112,9 @@ void Scene::Step(double dt, const std::function<void()>& draw) {
     if (dispatcher_) dispatcher_(*this);
     RunStarts();
     RunTicks();
-    RunRoutines(Routine::WaitKind::seconds);
-    RunRoutines(Routine::WaitKind::endOfFrame);
-    CompactRoutines();
+    routines_.RunPhase(Routine::WaitKind::seconds, time_);
+    routines_.RunPhase(Routine::WaitKind::endOfFrame, time_);
+    routines_.Compact();
     if (draw) draw();
     graveyard_.clear();
     input_.EndFrame();
@@ -139,27 +135,16 @@ void Scene::SetPaused(bool paused) {
 }
 
 bool Scene::NeedsFrame() const {
-    if (frameRequested_ || changed_ || input_.HasPending() || !startQueue_.empty()) return true;
-    for (const auto& entry : routines_) {
-        if (entry->done || !entry->handle) continue;
-        const auto& promise = entry->handle.promise();
-        if (promise.wait != Routine::WaitKind::seconds) return true;
-        if (time_ + kTimeSlack >= entry->resumeAt) return true;
-    }
+    if (frameRequested_ || changed_ || routines_.HadActivity() || input_.HasPending() ||
+        !startQueue_.empty() || routines_.WantsNextFrame(time_))
+        return true;
     for (Component* c : AllComponents())
         if (c->live_ && c->started_ && c->NeedsTick()) return true;
     return false;
 }
 
 double Scene::NextWakeIn() const {
-    double earliest = -1.0;
-    for (const auto& entry : routines_) {
-        if (entry->done || !entry->handle) continue;
-        if (entry->handle.promise().wait != Routine::WaitKind::seconds) return 0.0;
-        const double in = std::max(0.0, entry->resumeAt - time_);
-        if (earliest < 0.0 || in < earliest) earliest = in;
-    }
-    return earliest;
+    return routines_.NextWakeIn(time_);
 }
 
 void Scene::SkipIdleTime(double seconds) {
@@ -168,8 +153,7 @@ void Scene::SkipIdleTime(double seconds) {
 }
 
 std::size_t Scene::PendingRoutineCount() const {
-    return std::size_t(
-        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->done; }));
+    return routines_.PendingCount();
 }
 
 void Scene::QueueStart(Component& component) {
@@ -212,64 +196,15 @@ void Scene::RunTicks() {
 
 RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
     if (!routine.Valid() || !owner.IsActiveAndEnabled()) return {};
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->handle = routine.Release();
-    entry->owner = &owner;
-    entry->id = nextRoutineId_++;
-    RoutineEntry& e = *entry;
-    routines_.push_back(std::move(entry));
-    Advance(e);
-    return RoutineId{e.id};
-}
-
-void Scene::Advance(RoutineEntry& entry) {
-    changed_ = true;
-    entry.running = true;
-    entry.handle.resume();
-    entry.running = false;
-    if (entry.done || entry.handle.done()) {
-        Finish(entry);
-        return;
-    }
-    auto& promise = entry.handle.promise();
-    entry.resumeAt = time_ + promise.waitSeconds;
-    entry.awaitedPhase = phase_;
-}
-
-void Scene::Finish(RoutineEntry& entry) {
-    changed_ = true;
-    entry.done = true;
-    if (!entry.running && entry.handle) {
-        entry.handle.destroy();
-        entry.handle = {};
-    }
+    return routines_.Start(owner, std::move(routine), time_);
 }
 
 void Scene::StopRoutine(RoutineId id) {
-    for (auto& entry : routines_)
-        if (entry->id == id.value && !entry->done) Finish(*entry);
+    routines_.Stop(id);
 }
 
 void Scene::StopRoutinesOf(const Component& owner) {
-    for (auto& entry : routines_)
-        if (entry->owner == &owner && !entry->done) Finish(*entry);
-}
-
-void Scene::RunRoutines(Routine::WaitKind kind) {
-    const std::uint64_t phase = ++phase_;
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineEntry& entry = *routines_[i];
-        if (entry.done || entry.running || entry.awaitedPhase == phase) continue;
-        const auto& promise = entry.handle.promise();
-        if (promise.wait != kind) continue;
-        if (kind == Routine::WaitKind::seconds && time_ + kTimeSlack < entry.resumeAt) continue;
-        Advance(entry);
-    }
-}
-
-void Scene::CompactRoutines() {
-    std::erase_if(routines_, [](auto& e) { return e->done && !e->running; });
+    routines_.StopAllOf(owner);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-// The scene: the node tree, the frame loop, the routine scheduler and the scene queries.
+// The scene: the node tree, the frame loop (with its routines, see RoutineScheduler) and the
+// scene queries.
 //
 // One frame (Step), in this order:
 //   1. input of the frame is taken and control events are delivered (the event dispatcher);
@@ -21,6 +22,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 
 namespace eng {
 
@@ -100,8 +102,6 @@ class Scene {
     bool NeedsFrame() const;
     // Asks for another frame (an animation is running); cleared when a frame begins.
     void RequestFrame() { frameRequested_ = true; }
-    // Records a change that the next frame's ticks may act on; cleared when a frame begins.
-    void NoteChange() { changed_ = true; }
     // Scene seconds until the earliest WaitSeconds routine is due (0 when one is due now), or a
     // negative value when none is waiting.
     double NextWakeIn() const;
@@ -115,36 +115,24 @@ class Scene {
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component& owner);
 
-    // Node bookkeeping, used by Node.
+  private:
+    friend class Node;
+
+    // Node's bookkeeping.
     void QueueStart(Component& component);
     void QueueFree(std::unique_ptr<Node> node);
     Node& HiddenRoot() const { return *root_; }
+    // Records a change that the next frame's ticks may act on; cleared when a frame begins.
+    void NoteChange() { changed_ = true; }
 
-  private:
-    struct RoutineEntry {
-        Routine::Handle handle;
-        const Component* owner = nullptr;
-        std::uint64_t id = 0;
-        double resumeAt = 0.0;
-        std::uint64_t awaitedPhase = 0;
-        bool running = false;
-        bool done = false;
-    };
-
-    void Advance(RoutineEntry& entry);
-    void Finish(RoutineEntry& entry);
     void RunStarts();
     void RunTicks();
-    void RunRoutines(Routine::WaitKind kind);
-    void CompactRoutines();
 
     std::unique_ptr<Node> root_;
     std::vector<const Node*> kept_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    std::uint64_t nextRoutineId_ = 1;
-    std::uint64_t phase_ = 1;
+    RoutineScheduler routines_;
     Input input_;
     std::function<void(Scene&)> dispatcher_;
     Vec2 canvasSize_{720.0f, 1280.0f};
