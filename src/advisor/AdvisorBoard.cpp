@@ -118,6 +118,31 @@ void AdvisorBoard::WinningCells(int side, std::vector<int>& out) const {
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+std::int64_t AdvisorBoard::CandidateValue(int cell, int side) const {
+    const std::vector<std::uint8_t>& mine = side == kO ? countO : countX;
+    const std::vector<std::uint8_t>& theirs = side == kO ? countX : countO;
+    std::int64_t gain = 0, theirGain = 0;
+    int threats = 0, theirThreats = 0;
+    for (int w : lines_->Through(cell)) {
+        const int m = mine[std::size_t(w)], t = theirs[std::size_t(w)];
+        if (t == 0) {
+            gain += worth[std::size_t(m + 1)] - worth[std::size_t(m)];
+            if (m + 1 == k - 1) ++threats;
+            if (m > 0) theirGain += worth[std::size_t(m)];
+        }
+        if (m == 0) {
+            theirGain += worth[std::size_t(t + 1)] - worth[std::size_t(t)];
+            if (t + 1 == k - 1) ++theirThreats;
+            if (t > 0) gain += worth[std::size_t(t)];
+        }
+    }
+    if (k >= 3) {
+        if (threats >= 2) gain += worth[std::size_t(k - 1)] * 2;
+        if (theirThreats >= 2) theirGain += worth[std::size_t(k - 1)] * 2;
+    }
+    return gain + theirGain / 2;
+}
+
 std::int64_t AdvisorBoard::MoveValue(int cell, int side) const {
     const std::vector<std::uint8_t>& mine = side == kO ? countO : countX;
     const std::vector<std::uint8_t>& theirs = side == kO ? countX : countO;

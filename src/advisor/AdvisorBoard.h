@@ -46,6 +46,9 @@ class AdvisorBoard {
     // How much `side` on the empty `cell` gains for itself and takes from the opponent, with
     // the largest weights for a completed line and for blocking one.
     std::int64_t MoveValue(int cell, int side) const;
+    // MoveValue for `side` plus half of it for the other side (what leaving the cell to the
+    // opponent would give away), in one pass over the cell's windows.
+    std::int64_t CandidateValue(int cell, int side) const;
     // A hash of the cells (Zobrist), equal for equal positions.
     std::uint64_t hash() const { return hash_; }
     // The cells as a base-3 number (exact key for boards up to 40 cells).

@@ -8,6 +8,7 @@ AdvisorLines::AdvisorLines(int rowNum, int linkNum)
     const int n = rowNum_;
     through.resize(std::size_t(n * n));
     near.resize(std::size_t(n * n));
+    adjacent.resize(std::size_t(n * n));
     centreDistance.resize(std::size_t(n * n));
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
@@ -17,8 +18,11 @@ AdvisorLines::AdvisorLines(int rowNum, int linkNum)
             for (int dr = -kNeighbourhood; dr <= kNeighbourhood; ++dr)
                 for (int dc = -kNeighbourhood; dc <= kNeighbourhood; ++dc) {
                     const int rr = r + dr, cc = c + dc;
-                    if ((dr || dc) && rr >= 0 && rr < n && cc >= 0 && cc < n)
+                    if ((dr || dc) && rr >= 0 && rr < n && cc >= 0 && cc < n) {
                         near[std::size_t(cell)].push_back(rr * n + cc);
+                        if (std::abs(dr) <= 1 && std::abs(dc) <= 1)
+                            adjacent[std::size_t(cell)].push_back(rr * n + cc);
+                    }
                 }
         }
     }

@@ -8,7 +8,7 @@
 class AdvisorLines {
   public:
     // Radius (in rows and columns) around the pieces within which the heuristic search looks
-    // for moves.
+    // for moves (at its root; below it, on large boards, at the adjacent cells only).
     static constexpr int kNeighbourhood = 2;
 
     // A board of `rowNum` cells a side won by `linkNum` in a row; both at least 1 and linkNum
@@ -25,6 +25,8 @@ class AdvisorLines {
     const std::vector<int>& Through(int cell) const { return through[std::size_t(cell)]; }
     // The other cells within kNeighbourhood rows and columns of `cell`.
     const std::vector<int>& Near(int cell) const { return near[std::size_t(cell)]; }
+    // The up to eight cells next to `cell`.
+    const std::vector<int>& Adjacent(int cell) const { return adjacent[std::size_t(cell)]; }
     // Distance of `cell` from the board's centre, in half cells (Chebyshev), for tie-breaks.
     int CentreDistance(int cell) const { return centreDistance[std::size_t(cell)]; }
 
@@ -34,5 +36,6 @@ class AdvisorLines {
     std::vector<int> windowCells;
     std::vector<std::vector<int>> through;
     std::vector<std::vector<int>> near;
+    std::vector<std::vector<int>> adjacent;
     std::vector<int> centreDistance;
 };

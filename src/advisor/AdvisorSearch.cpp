@@ -27,7 +27,7 @@ int AdvisorSearch::Evaluate(const AdvisorBoard& board, int side) const {
     return int(std::clamp<std::int64_t>(balance, -limit, limit));
 }
 
-void AdvisorSearch::Candidates(const AdvisorBoard& board, int side, int width, int first,
+void AdvisorSearch::Candidates(const AdvisorBoard& board, int side, int width, int first, bool wide,
                                std::vector<int>& out) {
     out.clear();
     scored.clear();
@@ -36,12 +36,11 @@ void AdvisorSearch::Candidates(const AdvisorBoard& board, int side, int width, i
         generation = 1;
     }
     const int cellNum = lines->cellNum();
-    const int other = AdvisorBoard::Other(side);
     auto consider = [&](int cell) {
         if (board.At(cell) != 0 || stamp[std::size_t(cell)] == generation) return;
         stamp[std::size_t(cell)] = generation;
         // What the cell does for this side, and what it would do for the other if left.
-        const std::int64_t value = board.MoveValue(cell, side) + board.MoveValue(cell, other) / 2;
+        const std::int64_t value = board.CandidateValue(cell, side);
         scored.push_back({value, cell});
     };
     if (board.pieces() == 0) {
@@ -53,7 +52,7 @@ void AdvisorSearch::Candidates(const AdvisorBoard& board, int side, int width, i
     } else {
         for (int cell = 0; cell < cellNum; ++cell) {
             if (board.At(cell) == 0) continue;
-            for (int near : lines->Near(cell))
+            for (int near : wide ? lines->Near(cell) : lines->Adjacent(cell))
                 consider(near);
         }
     }
@@ -100,7 +99,7 @@ AdvisorSearch::Result AdvisorSearch::Choose(AdvisorBoard& board, int side,
     if (threats.size() > 1) {
         rootMoves = threats;  // lost against best play; block one and hope
     } else {
-        Candidates(board, side, kRootWidth, -1, rootMoves);
+        Candidates(board, side, kRootWidth, -1, true, rootMoves);
     }
     result.cell = rootMoves.front();
     for (int depth = 1; depth <= kMaxDepth; ++depth) {
@@ -177,7 +176,8 @@ int AdvisorSearch::Negamax(AdvisorBoard& board, int side, int depth, int alpha, 
             if (entry.bound == kUpper && score <= alpha) return score;
         }
     }
-    if (threats.empty()) Candidates(board, side, kWidth, remembered, moves);
+    if (threats.empty())
+        Candidates(board, side, kWidth, remembered, lines->rowNum() <= kWideInnerSide, moves);
 
     const int alphaIn = alpha;
     int best = -kInfinity;
@@ -214,7 +214,7 @@ int AdvisorSearch::Swindle(AdvisorBoard& board, int side, const std::vector<int>
         board.Place(cell, side);
         board.WinningCells(side, threats);
         if (threats.empty())
-            Candidates(board, other, kRootWidth, -1, replies);
+            Candidates(board, other, kRootWidth, -1, true, replies);
         else
             replies = threats;  // the opponent must block
         int winning = 0;

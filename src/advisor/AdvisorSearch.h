@@ -15,6 +15,9 @@ class AdvisorSearch {
     // Moves searched at the root and below it, best-looking first.
     static constexpr int kRootWidth = 14;
     static constexpr int kWidth = 8;
+    // Boards up to this side look as far from the pieces below the root as at it (on larger
+    // ones only the cells next to the pieces are tried there, to go deeper).
+    static constexpr int kWideInnerSide = 5;
     // Positions a lost position may spend on finding the most stubborn defence.
     static constexpr std::int64_t kSwindleBudget = 8'000;
 
@@ -44,8 +47,9 @@ class AdvisorSearch {
 
     int Negamax(AdvisorBoard& board, int side, int depth, int alpha, int beta, int ply);
     // The candidate cells for `side`, best-looking first, at most `width` of them, `first` (a
-    // remembered best move, or -1) in front.
-    void Candidates(const AdvisorBoard& board, int side, int width, int first,
+    // remembered best move, or -1) in front; from the cells near the pieces when `wide`, else
+    // from those next to them.
+    void Candidates(const AdvisorBoard& board, int side, int width, int first, bool wide,
                     std::vector<int>& out);
     // In a lost position, the move of `moves` after which the fewest replies of the opponent
     // win by force within `depth` plies; `fallback` when the positions run out.
