@@ -85,7 +85,7 @@ const std::vector<std::int32_t>* AI::StrategyFor(int side) const {
 
 void AI::StartGame(const DataLevel& level, Define::Pieces aiPiece) {
     myPiece = aiPiece;
-    opponentPiece = aiPiece == Define::Pieces::X ? Define::Pieces::O : Define::Pieces::X;
+    opponentPiece = OtherSide(aiPiece);
     linkNum = level.LinkNum;
     rowNum = level.RowNum;
     history.clear();

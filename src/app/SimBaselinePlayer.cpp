@@ -5,9 +5,7 @@
 #include "engine/Random.h"
 
 SimBaselinePlayer::SimBaselinePlayer(Kind kind, Define::Pieces side)
-    : kind(kind),
-      side(side),
-      other(side == Define::Pieces::O ? Define::Pieces::X : Define::Pieces::O) {}
+    : kind(kind), side(side), other(OtherSide(side)) {}
 
 int SimBaselinePlayer::ChooseCell(const DataBoard& board, int linkNum) const {
     const std::vector<int> empty = board.GetAllAvailableCell();

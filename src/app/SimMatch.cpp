@@ -41,7 +41,7 @@ SimMatch::Round SimMatch::PlayRound(Define::Pieces opener) {
             computerO.AIPlayMove(cell);
         round.moves.push_back({side, cell});
         eng::log::Flush();
-        side = side == Define::Pieces::O ? Define::Pieces::X : Define::Pieces::O;
+        side = OtherSide(side);
     }
     round.winSide = board->winSide();
     round.winList = board->winList();

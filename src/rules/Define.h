@@ -11,6 +11,13 @@ struct Define {
     enum class GameResult : std::int32_t { draw = 0, win = 1, lose = 2 };
 };
 
+// The side that moves after `side`: O for X, X for O, empty for anything else.
+constexpr Define::Pieces OtherSide(Define::Pieces side) {
+    return side == Define::Pieces::O   ? Define::Pieces::X
+           : side == Define::Pieces::X ? Define::Pieces::O
+                                       : Define::Pieces::empty;
+}
+
 // Names exactly as the enumerators are spelled; "" for a value outside the enumeration.
 const char* Name(Define::Pieces value);
 const char* Name(Define::GameMode value);

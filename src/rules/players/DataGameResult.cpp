@@ -43,3 +43,7 @@ void DataGameResult::CountWinOnPresentLevel() {
     eng::log::Info("Unlock next level nextLevel id = ", next->ID);
     catalogue->SetLevelLock(next->ID, false);
 }
+
+std::string DataGameResult::ScoreText() const {
+    return std::to_string(playerOWins) + " : " + std::to_string(playerXWins);
+}

@@ -3,6 +3,7 @@
 // and the rounds each side has won. A win of O on a built-in level counts on that level and,
 // once it has been won often enough, unlocks the next level in the catalogue.
 #include <cstdint>
+#include <string>
 
 #include "rules/Define.h"
 
@@ -17,6 +18,8 @@ class DataGameResult {
     // a built-in one raises its WinTimes, saves the catalogue, and at or past the level's
     // unlockWinTimes unlocks the next level (logging its id).
     void SetGameResult(Define::Pieces side);
+    // The score as the screens show it: O's wins, " : ", X's wins ("1 : 2").
+    std::string ScoreText() const;
 
   private:
     void CountWinOnPresentLevel();

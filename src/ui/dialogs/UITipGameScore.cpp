@@ -41,9 +41,7 @@ void UITipGameScore::SetGameResult(DataGameResult& gameResult) {
         ShowOnePlayerOutcome(gameResult);
     else if (level)
         ShowTwoPlayerOutcome(gameResult);
-    if (uiScore)
-        uiScore->text =
-            std::to_string(gameResult.playerOWins) + " : " + std::to_string(gameResult.playerXWins);
+    if (uiScore) uiScore->text = gameResult.ScoreText();
     const std::int32_t wins = level ? level->WinTimes : 0;
     if (uiTotalWins) uiTotalWins->text = std::to_string(wins) + " Wins";
     // A custom game (id 0) has no next level; a built-in one once its wins have unlocked it.

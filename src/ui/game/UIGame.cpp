@@ -206,8 +206,7 @@ bool UIGame::NeedsTick() const {
 
 void UIGame::ShowScore() {
     if (!gameResult || !mScoreTxt) return;
-    mScoreTxt->text =
-        std::to_string(gameResult->playerOWins) + " : " + std::to_string(gameResult->playerXWins);
+    mScoreTxt->text = gameResult->ScoreText();
 }
 
 // The indicator is started again each frame once it has arrived, which holds it at the side
