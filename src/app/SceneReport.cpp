@@ -83,8 +83,12 @@ void AddWidgets(const eng::Node& node, Json& out) {
             options.push_back(option.text);
         out["dropdown"] = Json{{"value", list->Value()}, {"options", options}};
     }
-    if (const auto* control = node.GetComponent<eng::Control>())
+    if (const auto* control = node.GetComponent<eng::Control>()) {
         out["interactable"] = control->IsInteractable();
+        // Only when so, to keep dumps short: most controls are neither.
+        if (control->IsHovered()) out["hovered"] = true;
+        if (control->HasFocus()) out["focused"] = true;
+    }
 }
 }  // namespace
 

@@ -119,6 +119,7 @@ bool ScriptRunner::Execute(std::string_view line, bool& quit, std::string& error
     if (command == "click") return Click(args, error);
     if (command == "tap") return Tap(args, error);
     if (command == "key") return Key(args, error);
+    if (command == "hover") return Hover(args, error);
     if (command == "select") return Select(args, error);
     if (command == "dump") return Dump(args, error);
     if (command == "screenshot") return Screenshot(args, error);
@@ -144,7 +145,8 @@ bool ScriptRunner::Execute(std::string_view line, bool& quit, std::string& error
         return false;
     }
     error = "unknown command " + Quoted(command) +
-            " (tick, wait, click, tap, key, select, pause, resume, state, dump, screenshot, quit)";
+            " (tick, wait, click, tap, key, hover, select, pause, resume, state, dump, screenshot, "
+            "quit)";
     return false;
 }
 
@@ -231,6 +233,26 @@ bool ScriptRunner::Key(std::string_view name, std::string& error) {
         return false;
     }
     scene_.GetInput().PushKey(key);
+    loop_.RunFrames(1);
+    return true;
+}
+
+bool ScriptRunner::Hover(std::string_view path, std::string& error) {
+    eng::Vec2 point{-1.0e6f, -1.0e6f};  // no path: the mouse leaves the window
+    if (!path.empty()) {
+        const eng::Node* node = scene_.FindPath(path);
+        if (!node) {
+            error = "no node at " + Quoted(path);
+            return false;
+        }
+        if (!node->ActiveInHierarchy()) {
+            error = "the node at " + Quoted(path) + " is inactive";
+            return false;
+        }
+        eng::GridLayout::LayoutAll(scene_);
+        point = node->WorldRect().Center();
+    }
+    scene_.GetInput().PushPointer({eng::PointerEvent::Type::move, point, 0});
     loop_.RunFrames(1);
     return true;
 }

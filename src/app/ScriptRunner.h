@@ -39,6 +39,7 @@ class ScriptRunner {
     bool Click(std::string_view path, std::string& error);
     bool Tap(std::string_view args, std::string& error);
     bool Key(std::string_view name, std::string& error);
+    bool Hover(std::string_view path, std::string& error);
     bool Select(std::string_view args, std::string& error);
     bool Dump(std::string_view path, std::string& error);
     bool Screenshot(std::string_view file, std::string& error);

@@ -2,6 +2,8 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/TweenPlayer.h"
 
 void UIDialog::Init() {
@@ -62,6 +64,18 @@ eng::Routine UIDialog::ShowRoutine(bool playAni) {
         co_await eng::WaitEndOfFrame{};
     }
     OnShow();
+    FocusOnOpen();
+}
+
+eng::Control* UIDialog::FirstFocus() {
+    const eng::EventSystem* events = eng::EventSystem::Of(GetScene());
+    return events ? events->FirstCandidateIn(GetNode()) : nullptr;
+}
+
+void UIDialog::FocusOnOpen() {
+    eng::EventSystem* events = eng::EventSystem::Of(GetScene());
+    if (!events || !events->KeyboardLastUsed() || closing_ || !IsActiveAndEnabled()) return;
+    if (eng::Control* first = FirstFocus()) events->SetFocus(first, true);
 }
 
 eng::Routine UIDialog::HideRoutine() {

@@ -2,6 +2,9 @@
 // Base of every screen: showing and closing with an optional animation, a callback when each has
 // finished, the link to the dialog that led here, and the back key.
 //
+// A dialog opened while the player is using the keyboard puts the focus on its first control,
+// so the next Enter acts on this dialog and the ring shows where the keyboard is.
+//
 // While a close is animating, the dialog's controls take no clicks (its node refuses input
 // until the close finishes or the dialog is shown again): a double click on a
 // closing dialog would otherwise close it twice and run its continuation twice.
@@ -14,6 +17,7 @@
 namespace eng {
 class TweenPlayer;
 class AudioSource;
+class Control;
 }  // namespace eng
 
 class UIDialog : public eng::Component {
@@ -47,6 +51,9 @@ class UIDialog : public eng::Component {
     virtual void OnShow();
     // Finishes a close: the close callback, the previous dialog when asked, then deactivation.
     virtual void DoClose();
+    // The control that takes the keyboard focus when the dialog has opened and the player was
+    // using the keyboard: the base picks the first one Tab would reach in the dialog.
+    virtual eng::Control* FirstFocus();
 
     void OnCreate() override { Init(); }
     // Back key: OnClose.
@@ -56,6 +63,8 @@ class UIDialog : public eng::Component {
     eng::Routine ShowRoutine(bool playAni);
     eng::Routine HideRoutine();
     void SetClosing(bool closing);
+    // After the show: the keyboard focus moves to FirstFocus when the keyboard was last used.
+    void FocusOnOpen();
 
     bool init = false;
     bool closing_ = false;

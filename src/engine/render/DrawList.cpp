@@ -1,5 +1,6 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,8 +34,54 @@ struct Rigid {
     }
 };
 
+// The control a face belongs to: the nearest live one on its node or an ancestor.
+const Control* OwningControl(const Node& node) {
+    for (const Node* n = &node; n; n = n->Parent())
+        for (auto& c : n->Components())
+            if (auto* control = dynamic_cast<const Control*>(c.get());
+                control && !control->IsDestroyed())
+                return control;
+    return nullptr;
+}
+
+bool SwitchedOff(const Control& control) {
+    return !control.interactable || !control.Enabled();
+}
+
+Color Scaled(Color c, float k) {
+    auto channel = [k](unsigned char v) {
+        return static_cast<unsigned char>(std::lround(float(v) * k));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
 struct Builder {
     std::vector<DrawCommand> out;
+    const EventSystem* events = nullptr;
+
+    Color FaceColor(const Node& node, const Image& image) const {
+        if (!image.followsControl) return image.color;
+        const Control* control = OwningControl(node);
+        if (!control) return image.color;
+        Color c = image.color;
+        if (SwitchedOff(*control)) {
+            c.a = static_cast<unsigned char>(std::lround(float(c.a) * DrawList::kOffFaceOpacity));
+            return c;
+        }
+        if (!events) return c;
+        if (events->IsPressed(*control)) return Scaled(c, DrawList::kPressedShade);
+        if (events->Hovered() == control) return Scaled(c, DrawList::kHoverShade);
+        return c;
+    }
+
+    Color TextColor(const Node& node, const Text& text) const {
+        if (!text.followsControl) return text.color;
+        const Control* control = OwningControl(node);
+        Color c = text.color;
+        if (control && SwitchedOff(*control))
+            c.a = static_cast<unsigned char>(std::lround(float(c.a) * DrawList::kOffTextOpacity));
+        return c;
+    }
 
     void Visit(const Node& node, Rigid motion, float parentAlpha) {
         if (!node.ActiveSelf()) return;
@@ -70,16 +117,20 @@ struct Builder {
               const Rigid& motion, float alpha) {
         const float scale = local.h != 0.0f ? world.h / std::abs(local.h) : 1.0f;
         if (auto* image = dynamic_cast<const Image*>(&c)) {
-            DrawCommand cmd = Base(node, local, world, motion, image->color, alpha);
+            DrawCommand cmd = Base(node, local, world, motion, FaceColor(node, *image), alpha);
             if (cmd.color.a == 0) return;
             cmd.kind = image->sprite.empty() ? DrawCommand::Kind::box : DrawCommand::Kind::image;
+            if (image->sprite.empty() && image->outline > 0.0f) {
+                cmd.kind = DrawCommand::Kind::ring;
+                cmd.thickness = image->outline * scale;
+            }
             cmd.sprite = image->sprite;
             cmd.cornerRadius = image->cornerRadius * scale;
             cmd.coversWindow = image->coversWindow && image->sprite.empty();
             out.push_back(std::move(cmd));
         } else if (auto* text = dynamic_cast<const Text*>(&c)) {
             if (text->text.empty()) return;
-            DrawCommand cmd = Base(node, local, world, motion, text->color, alpha);
+            DrawCommand cmd = Base(node, local, world, motion, TextColor(node, *text), alpha);
             if (cmd.color.a == 0) return;
             cmd.kind = DrawCommand::Kind::text;
             cmd.text = text->text;
@@ -90,24 +141,55 @@ struct Builder {
         }
     }
 
-    void FocusRing(const Scene& scene) {
-        const EventSystem* events = EventSystem::Of(scene);
-        if (!events || !events->FocusVisible()) return;
+    // The control whose ring is drawn after `root`'s subtree: the focused one, shown, usable,
+    // inside `root` and not covered by anything that would take a press in its middle.
+    const Control* RingIn(const Node& root) const {
+        if (!events || !events->FocusVisible()) return nullptr;
         const Control* focused = events->Focused();
-        if (!focused->IsInteractable()) return;
-        const Node& node = focused->GetNode();
-        Rect r = node.WorldRect();
-        r = {r.x + DrawList::kFocusInset, r.y + DrawList::kFocusInset,
-             r.w - 2 * DrawList::kFocusInset, r.h - 2 * DrawList::kFocusInset};
+        if (!focused->IsInteractable()) return nullptr;
+        const Node* top = &focused->GetNode();
+        while (top->Parent())
+            top = top->Parent();
+        if (top != &root) return nullptr;
+        if (events->HitTest(focused->GetNode().WorldRect().Center()) != focused) return nullptr;
+        return focused;
+    }
+
+    void FocusRing(const Control& focused) {
+        const Node& node = focused.GetNode();
+        const Rect world = node.WorldRect();
+        const float grow = -DrawList::kFocusInset;
+        const Rect r{world.x - grow, world.y - grow, world.w + 2 * grow, world.h + 2 * grow};
         Rigid motion;
         for (const Node* n = &node; n; n = n->Parent())
             motion.angle += n->rotation;  // near enough for the ring of a rotated control
         DrawCommand cmd = Base(node, r, r, Rigid{}, DrawList::kFocusColor, 1.0f);
         cmd.rotation = motion.angle;
         cmd.kind = DrawCommand::Kind::focusRing;
-        cmd.cornerRadius = 10.0f;
+        cmd.cornerRadius = FaceRadius(node, world) + grow;
         cmd.thickness = DrawList::kFocusThickness;
         out.push_back(std::move(cmd));
+    }
+
+    // The corner radius of a control's face as drawn: its own rounded box, else the box of a
+    // child that covers it (a cell's face), a round ring for a picture (a star), else a small one.
+    static float FaceRadius(const Node& node, const Rect& world) {
+        const Rect local = node.LocalRect();
+        const float scale = local.h != 0.0f ? world.h / std::abs(local.h) : 1.0f;
+        if (const Image* own = node.GetComponent<Image>())
+            return own->sprite.empty() ? own->cornerRadius * scale
+                                       : 0.5f * std::min(world.w, world.h);
+        for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+            const Node& child = *node.Child(i);
+            const Image* face = child.ActiveSelf() ? child.GetComponent<Image>() : nullptr;
+            if (face && face->sprite.empty() && child.anchorMin == Vec2{0, 0} &&
+                child.anchorMax == Vec2{1, 1}) {
+                // The face sits inside the control by its inset; the ring stays concentric.
+                const float inset = std::max(0.0f, -0.5f * child.sizeDelta.x) * scale;
+                return face->cornerRadius * scale + inset;
+            }
+        }
+        return 10.0f * scale;
     }
 };
 
@@ -116,9 +198,13 @@ struct Builder {
 std::vector<DrawCommand> DrawList::Build(Scene& scene) {
     GridLayout::LayoutAll(scene);
     Builder builder;
-    for (std::size_t i = 0; i < scene.RootCount(); ++i)
-        builder.Visit(*scene.Root(i), Rigid{}, 1.0f);
-    builder.FocusRing(scene);
+    builder.events = EventSystem::Of(scene);
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        const Node& root = *scene.Root(i);
+        builder.Visit(root, Rigid{}, 1.0f);
+        if (const Control* ring = root.ActiveSelf() ? builder.RingIn(root) : nullptr)
+            builder.FocusRing(*ring);
+    }
     return std::move(builder.out);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The scene turned into what a painter draws, back to front: every active node in tree order,
-// its images and texts in component order, and the keyboard focus ring last. Canvas units.
+// its images and texts in component order. The keyboard focus ring follows the top-level node
+// that holds the focused control, so a screen or dim layer shown over that one covers it.
+// Canvas units.
 #include <string>
 #include <vector>
 
@@ -15,7 +17,8 @@ class Node;
 namespace eng::render {
 
 struct DrawCommand {
-    enum class Kind { box, image, text, focusRing };
+    // ring: the outline of a rounded box, `thickness` wide inside its edge.
+    enum class Kind { box, image, text, focusRing, ring };
     Kind kind = Kind::box;
     const Node* node = nullptr;
     Vec2 centre;            // where the middle of the shape is drawn
@@ -24,7 +27,7 @@ struct DrawCommand {
     float rotation = 0.0f;  // degrees counter-clockwise, the node's and its ancestors'
     Color color;            // alpha already multiplied by the nodes' opacity
     float cornerRadius = 0.0f;
-    float thickness = 0.0f;  // focus ring
+    float thickness = 0.0f;  // focus ring and ring
     std::string sprite;      // image: asset path
     std::string text;
     float fontSize = 0.0f;  // text: layout size in canvas units (scale it like `size`)
@@ -41,6 +44,13 @@ class DrawList {
     static constexpr Color kFocusColor{52, 120, 246, 255};
     static constexpr float kFocusInset = -6.0f;  // the ring sits this far outside the control
     static constexpr float kFocusThickness = 4.0f;
+
+    // How a control's face (Image::followsControl) shows the control's state: colour factors
+    // while hovered and while pressed, and the opacity of faces and texts while it is off.
+    static constexpr float kHoverShade = 0.92f;
+    static constexpr float kPressedShade = 0.82f;
+    static constexpr float kOffFaceOpacity = 0.5f;
+    static constexpr float kOffTextOpacity = 0.75f;
 };
 
 }  // namespace eng::render

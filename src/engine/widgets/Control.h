@@ -21,6 +21,12 @@ class Control : public Component {
 
     // True when a press on this control would be acted on now.
     bool IsInteractable() const;
+    // The mouse is over this control and a press there would reach it.
+    bool IsHovered() const;
+    // A press that began on this control is held, with the pointer still over it.
+    bool IsPressed() const;
+    // This control has the keyboard focus (shown or not).
+    bool HasFocus() const;
 
     // Called by the event system. `inside` tells whether the release is over this control.
     virtual void OnPointerDown(Vec2 /*canvasPoint*/) {}

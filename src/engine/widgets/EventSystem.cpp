@@ -95,10 +95,27 @@ std::vector<Control*> EventSystem::FocusCandidates() const {
     return out;
 }
 
+Control* EventSystem::FirstCandidateIn(const Node& subtree) const {
+    for (Control* control : FocusCandidates())
+        for (const Node* n = &control->GetNode(); n; n = n->Parent())
+            if (n == &subtree) return control;
+    return nullptr;
+}
+
+bool EventSystem::IsPressed(const Control& control) const {
+    for (const auto& [id, press] : pressed_)
+        if (press.over && press.control.Get() == &control) return true;
+    return false;
+}
+
 void EventSystem::Dispatch() {
     Scene& scene = GetScene();
     Input& input = scene.GetInput();
-    if (input.PointerThisFrame().empty() && input.KeysThisFrame().empty()) return;
+    if (input.PointerThisFrame().empty() && input.KeysThisFrame().empty()) {
+        // The scene may have changed under a still mouse since the last frame.
+        if (mouseKnown_ || !pressed_.empty()) RefreshHover();
+        return;
+    }
     GridLayout::LayoutAll(scene);
     // Handlers may change the tree and even the input lists' owners: walk copies.
     const std::vector<PointerEvent> pointer = input.PointerThisFrame();
@@ -107,12 +124,41 @@ void EventSystem::Dispatch() {
         HandlePointer(event);
     for (Key key : keys)
         HandleKey(key);
+    RefreshHover();
+}
+
+void EventSystem::RefreshHover() {
+    // Only the mouse hovers; a touch shows nothing once the finger is lifted.
+    Control* under = mouseKnown_ ? HitTest(mouse_) : nullptr;
+    SetHovered(under);
+    auto mouse = pressed_.find(0);
+    if (mouse != pressed_.end() && mouseKnown_) {
+        const bool over = under && under == mouse->second.control.Get();
+        if (over != mouse->second.over) {
+            mouse->second.over = over;
+            GetScene().RequestFrame();
+        }
+    }
+}
+
+void EventSystem::SetHovered(Control* control) {
+    if (hovered_.Get() == control) return;
+    hovered_ = Ref<Control>(control);
+    GetScene().RequestFrame();
 }
 
 void EventSystem::HandlePointer(const PointerEvent& event) {
+    if (event.type == PointerEvent::Type::move) {
+        if (event.pointerId == 0) {
+            mouse_ = event.position;
+            mouseKnown_ = true;
+        }
+        return;
+    }
     if (event.type == PointerEvent::Type::down) {
+        keyboardLastUsed_ = false;
         Control* hit = HitTest(event.position);
-        pressed_[event.pointerId] = Ref<Control>(hit);
+        pressed_[event.pointerId] = Press{Ref<Control>(hit), true};
         if (!hit) return;
         focus_ = hit->focusable ? Ref<Control>(hit) : Ref<Control>();
         focusVisible_ = false;
@@ -122,14 +168,16 @@ void EventSystem::HandlePointer(const PointerEvent& event) {
     if (event.type != PointerEvent::Type::up) return;
     auto it = pressed_.find(event.pointerId);
     if (it == pressed_.end()) return;
-    Control* pressed = it->second.Get();
+    Control* pressed = it->second.control.Get();
     pressed_.erase(it);
+    GetScene().RequestFrame();
     if (!pressed || !pressed->IsInteractable()) return;
     const bool inside = HitTest(event.position) == pressed;
     pressed->OnPointerUp(event.position, inside);
 }
 
 void EventSystem::HandleKey(Key key) {
+    keyboardLastUsed_ = true;
     DropStaleFocus();
     switch (key) {
         case Key::tab:

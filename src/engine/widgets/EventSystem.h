@@ -7,6 +7,10 @@
 // over it): the topmost node under the pointer that carries a live control or a raycast-target
 // image decides; its nearest control (on it or an ancestor) takes the press if that control is
 // interactable, and nothing beneath it does. A click is a press and a release on the same control.
+//
+// The mouse's position (pointer 0's moves) decides which control is hovered: the one a press
+// there would reach. It is looked at again in every frame, so a control that appears under a
+// still pointer is hovered too. Touches press but never hover.
 #include <map>
 #include <vector>
 
@@ -18,6 +22,7 @@
 namespace eng {
 
 class Control;
+class Node;
 class Scene;
 
 class EventSystem : public Component {
@@ -40,6 +45,16 @@ class EventSystem : public Component {
     void SetFocus(Control* control, bool visible = true);
     // The controls Tab visits now, in tree order: focusable, interactable and not covered.
     std::vector<Control*> FocusCandidates() const;
+    // The first of the focus candidates inside `subtree` (the node or below), or null.
+    Control* FirstCandidateIn(const Node& subtree) const;
+    // True when the last thing the player did was a key press rather than a pointer press, so a
+    // screen that opens now should show where the keyboard focus is.
+    bool KeyboardLastUsed() const { return keyboardLastUsed_; }
+
+    // The control under the mouse that a press would reach, or null.
+    Control* Hovered() const { return hovered_.Get(); }
+    // True while a press that began on `control` is held and the pointer is still over it.
+    bool IsPressed(const Control& control) const;
 
     // Delivers the current frame's input; the scene calls it in phase 1.
     void Dispatch();
@@ -52,10 +67,22 @@ class EventSystem : public Component {
     void DropStaleFocus();
     // Closes the open drop-down list, if any; true when there was one.
     bool CloseOpenList();
+    // Brings the hovered control and the pressed controls' "still over it" in line with the
+    // mouse's position and the scene as it is now.
+    void RefreshHover();
+    void SetHovered(Control* control);
 
-    std::map<int, Ref<Control>> pressed_;  // by pointer id
+    struct Press {
+        Ref<Control> control;
+        bool over = true;  // the pointer is still over the control it pressed
+    };
+    std::map<int, Press> pressed_;  // by pointer id
     Ref<Control> focus_;
+    Ref<Control> hovered_;
+    Vec2 mouse_{};
+    bool mouseKnown_ = false;  // a mouse move has told where the pointer is
     bool focusVisible_ = false;
+    bool keyboardLastUsed_ = false;
 };
 
 }  // namespace eng

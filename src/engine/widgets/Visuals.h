@@ -18,6 +18,9 @@ class Text : public Component {
     Color color{40, 44, 52, 255};
     bool bold = false;
     Align align = Align::center;
+    // Drawn fainter while the control it belongs to (the nearest one on its node or above) is
+    // switched off (`interactable` false), as a locked entry of a list.
+    bool followsControl = false;
 };
 
 class Image : public Component {
@@ -26,12 +29,18 @@ class Image : public Component {
     std::string sprite;
     Color color{255, 255, 255, 255};
     float cornerRadius = 0.0f;  // for the filled rectangle
+    // 0 fills the rectangle; more draws only its outline, this thick (canvas units, inside it).
+    float outline = 0.0f;
     // Whether the image blocks the pointer from controls beneath it.
     bool raycastTarget = false;
     // A plain rectangle drawn over the whole window, the bars beside the canvas included, in its
     // place in the drawing order, whatever its own rect: a modal dialog's dim darkens everything,
     // also while the dialog's opening animation scales it.
     bool coversWindow = false;
+    // The face of a control: drawn a shade darker while the control it belongs to (the nearest
+    // one on its node or above) is hovered, darker still while pressed, and fainter while that
+    // control is switched off (`interactable` false).
+    bool followsControl = false;
 };
 
 // Lays its node's children out left to right, top to bottom, `columns` per row, from the node's

@@ -4,18 +4,24 @@
 #include "engine/Audio.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
+#include "engine/render/DrawList.h"
 #include "engine/widgets/Control.h"
+#include "engine/widgets/TweenPlayer.h"
 #include "engine/widgets/Visuals.h"
 
 UICell::UICell(const Parts& parts)
     : mClickBtn(parts.clickBtn),
       Opieces(parts.oPieces),
       Xpieces(parts.xPieces),
-      uiScoreTxt(parts.scoreTxt) {}
+      uiScoreTxt(parts.scoreTxt),
+      face_(parts.face),
+      lastMove_(parts.lastMove),
+      previewImage_(parts.preview) {}
 
 void UICell::OnCreate() {
     // The listener outlives nothing: it is stored on a button of this cell's own subtree.
     if (mClickBtn) mClickBtn->AddListener([this] { OnCellClick(); });
+    if (face_) faceColor_ = face_->color;
 }
 
 UICell* UICell::Create(eng::Node& parent, int index, Callback<UICell&> cb) {
@@ -40,17 +46,57 @@ UICell* UICell::Create(eng::Node& parent, int index, Callback<UICell&> cb) {
 void UICell::ShowPiece(eng::Node* piece, bool show, bool sound) {
     if (!piece) return;
     if (auto* audio = piece->GetComponent<eng::AudioSource>()) audio->SetEnabled(sound);
-    if (show) piece->SetActive(true);
+    if (!show) return;
+    piece->SetActive(true);
+    // A new piece pops in from small: the eye goes to where it landed.
+    if (auto* pop = piece->GetComponent<eng::TweenPlayer>()) {
+        pop->Sample(0.0f);
+        pop->PlayForward();
+    }
 }
 
 void UICell::SetPiece(Define::Pieces p) {
     pieces_ = p;
+    ShowPreview(Define::Pieces::empty, false);
+    if (p == Define::Pieces::empty) SetLastMove(false);
     if (Opieces) Opieces->SetActive(false);
     if (Xpieces) Xpieces->SetActive(false);
     const DataSetting* settings = DataSetting::Instance();
     const bool sound = settings && settings->GetGameSound();
     ShowPiece(Opieces, p == Define::Pieces::O, sound);
     ShowPiece(Xpieces, p == Define::Pieces::X, sound);
+}
+
+void UICell::SetLastMove(bool marked) {
+    if (lastMove_) lastMove_->SetActive(marked);
+}
+
+bool UICell::IsLastMove() const {
+    return lastMove_ && lastMove_->ActiveSelf();
+}
+
+void UICell::ShowPreview(Define::Pieces p, bool pressed) {
+    if (pieces_ != Define::Pieces::empty) p = Define::Pieces::empty;
+    if (p == preview_ && pressed == previewPressed_) return;
+    preview_ = p;
+    previewPressed_ = pressed;
+    if (face_) {
+        const float shade = p == Define::Pieces::empty ? 1.0f
+                            : pressed                  ? eng::render::DrawList::kPressedShade
+                                                       : eng::render::DrawList::kHoverShade;
+        auto channel = [shade](unsigned char v) {
+            return static_cast<unsigned char>(float(v) * shade + 0.5f);
+        };
+        face_->color = {channel(faceColor_.r), channel(faceColor_.g), channel(faceColor_.b),
+                        faceColor_.a};
+    }
+    if (!previewImage_) return;
+    // The preview wears the art of the piece it stands for.
+    eng::Node* piece = p == Define::Pieces::O ? Opieces : p == Define::Pieces::X ? Xpieces : nullptr;
+    const eng::Image* art = piece ? piece->GetComponent<eng::Image>() : nullptr;
+    previewImage_->sprite = art ? art->sprite : std::string{};
+    previewImage_->GetNode().alpha = pressed ? 0.55f : 0.3f;
+    previewImage_->GetNode().SetActive(art != nullptr);
 }
 
 void UICell::OnCellClick() {

@@ -1,15 +1,19 @@
 #pragma once
 // One cell of the board view: shows nothing, an O or an X (each piece plays its placing sound
-// when shown, if the player has sound on), reports clicks on an empty cell to its owner, and
-// carries a small label for the computer's evaluation of the cell.
+// when shown, if the player has sound on, and pops in with its own animation), reports clicks on
+// an empty cell to its owner, and carries a small label for the computer's evaluation of the
+// cell. Its owner can mark it as the last move played and have it preview the piece that a
+// press would place.
 #include <string>
 
 #include "core/Callback.h"
 #include "engine/Component.h"
+#include "engine/Geometry.h"
 #include "rules/Define.h"
 
 namespace eng {
 class Button;
+class Image;
 class Node;
 class Text;
 }  // namespace eng
@@ -22,6 +26,9 @@ class UICell : public eng::Component {
         eng::Node* oPieces = nullptr;
         eng::Node* xPieces = nullptr;
         eng::Text* scoreTxt = nullptr;
+        eng::Image* face = nullptr;      // the cell's ground, shaded under a preview
+        eng::Node* lastMove = nullptr;   // the mark of the last move played
+        eng::Image* preview = nullptr;   // a faint piece: what a press would place
     };
 
     explicit UICell(const Parts& parts);
@@ -30,8 +37,15 @@ class UICell : public eng::Component {
     // reporting clicks to `cb`. Null when the template is not registered.
     static UICell* Create(eng::Node& parent, int index, Callback<UICell&> cb);
 
-    // Shows `p` (empty hides both pieces); the piece's sound follows the sound setting now.
+    // Shows `p` (empty hides both pieces and the last-move mark); the piece's sound follows the
+    // sound setting now, and a piece shown pops in.
     void SetPiece(Define::Pieces p);
+    // Marks the cell as holding the last move played, or takes the mark away.
+    void SetLastMove(bool marked);
+    bool IsLastMove() const;
+    // Shows a faint `p` on the empty cell, darker while `pressed`; empty takes it away.
+    void ShowPreview(Define::Pieces p, bool pressed);
+    Define::Pieces PreviewPiece() const { return preview_; }
     // The button's handler: an empty cell reports itself; an occupied one ignores the click.
     void OnCellClick();
     // Destroys the cell's view node, and the cell with it.
@@ -54,7 +68,13 @@ class UICell : public eng::Component {
   private:
     static void ShowPiece(eng::Node* piece, bool show, bool sound);
 
+    eng::Image* face_ = nullptr;
+    eng::Node* lastMove_ = nullptr;
+    eng::Image* previewImage_ = nullptr;
     Callback<UICell&> callback;
     Define::Pieces pieces_ = Define::Pieces::empty;
+    Define::Pieces preview_ = Define::Pieces::empty;
+    bool previewPressed_ = false;
     int cellIndex_ = -1;
+    eng::Color faceColor_{};
 };

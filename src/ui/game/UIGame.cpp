@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "engine/widgets/Visuals.h"
 #include "rules/DataBoard.h"
@@ -78,8 +80,17 @@ void UIGame::OnShow() {
 void UIGame::InitGame() {
     gameResult = std::make_shared<DataGameResult>();
     state = State::ide;
+    roundShown_ = false;
     CreateCells();
     CreatePlayers();
+    ShowSides();
+}
+
+// The score reads "You 1 : 2 Computer" against the computer and "O 1 : 2 X" between two people.
+void UIGame::ShowSides() {
+    const bool vsComputer = playerX && playerX->isAI();
+    if (uiSideO) uiSideO->text = vsComputer ? "You" : "O";
+    if (uiSideX) uiSideX->text = vsComputer ? "Computer" : "X";
 }
 
 void UIGame::CreatePlayers() {
@@ -101,6 +112,8 @@ void UIGame::StartGame() {
     // reach into the new one.
     DropPendingChange();
     state = State::ide;
+    roundShown_ = false;
+    lastMoveCell_ = -1;
     const auto level = PresentLevel();
     DataBoard* board = DataBoard::Instance();
     DataStats* stats = DataStats::Instance();
@@ -112,9 +125,12 @@ void UIGame::StartGame() {
         if (player && player->isAI()) player->StartGame(*level);
     const std::int32_t playTimes = stats->playTimes();
     state = playTimes % 2 == 0 ? State::playerO_turn : State::playerX_turn;
+    toMove_ = state == State::playerO_turn ? Define::Pieces::O : Define::Pieces::X;
+    roundShown_ = true;
     eng::log::Info("StartGame DataStats.Instance.playTimes = ", playTimes,
                    ", state = ", StateName(state),
                    ", mPresentLevel.GameMode = ", Name(level->GameMode()));
+    FocusBoard();
 }
 
 void UIGame::TryAgain() {
@@ -139,6 +155,9 @@ void UIGame::DoClose() {
     // turn left standing, must not be acted on by the ticks of the next opening.
     DropPendingChange();
     state = State::ide;
+    roundShown_ = false;
+    lastMoveCell_ = -1;
+    previewCell_ = -1;
 }
 
 void UIGame::Options() {
@@ -180,6 +199,80 @@ void UIGame::OnTick() {
         case State::start:
             break;
     }
+    if (mStatusTxt) mStatusTxt->text = StatusText();
+    ShowPreview();
+}
+
+std::string UIGame::StatusText() const {
+    const DataBoard* board = DataBoard::Instance();
+    if (!roundShown_ || !board) return {};
+    const bool vsComputer = playerX && playerX->isAI();
+    if (board->isEnd()) {
+        switch (board->winSide()) {
+            case Define::Pieces::O:
+                return vsComputer ? "You win!" : "O wins";
+            case Define::Pieces::X:
+                return vsComputer ? "Computer wins" : "X wins";
+            default:
+                // A draw is declared early once neither side can complete a line.
+                return board->stepNum() < board->cellNum() ? "Draw: no line is possible any more"
+                                                           : "Draw: the board is full";
+        }
+    }
+    if (toMove_ == Define::Pieces::O) return vsComputer ? "Your turn" : "O to play";
+    return vsComputer ? "Computer is thinking…" : "X to play";
+}
+
+bool UIGame::PersonToMove() const {
+    return state == State::playerO_turn ||
+           (state == State::playerX_turn && playerX && !playerX->isAI());
+}
+
+// The cell a press would play on: under the mouse, or with the keyboard focus when the keyboard
+// was used last. Only while a person is to move.
+void UIGame::ShowPreview() {
+    int target = -1;
+    bool pressed = false;
+    const eng::EventSystem* events = eng::EventSystem::Of(GetScene());
+    if (events && PersonToMove()) {
+        const eng::Control* control =
+            events->KeyboardLastUsed() && events->FocusVisible() ? events->Focused()
+                                                                 : events->Hovered();
+        const UICell* cell = control ? control->GetNode().GetComponent<UICell>() : nullptr;
+        if (cell && cell->GetNode().Parent() == mCellsList) {
+            target = cell->cellIndex();
+            pressed = control->IsPressed();
+        }
+    }
+    const auto inBoard = [this](int i) { return i >= 0 && std::size_t(i) < mListCells.size(); };
+    if (previewCell_ != target && inBoard(previewCell_))
+        mListCells[std::size_t(previewCell_)]->ShowPreview(Define::Pieces::empty, false);
+    previewCell_ = target;
+    if (inBoard(target)) mListCells[std::size_t(target)]->ShowPreview(toMove_, pressed);
+}
+
+eng::Control* UIGame::FirstFocus() {
+    if (mListCells.empty()) return UIDialog::FirstFocus();
+    return mListCells[mListCells.size() / 2]->mClickBtn;
+}
+
+// A round begun from the keyboard (a level chosen with Enter, Try again pressed with Enter)
+// goes on from the keyboard: the focus comes to the board unless it already rests somewhere
+// usable.
+void UIGame::FocusBoard() {
+    eng::EventSystem* events = eng::EventSystem::Of(GetScene());
+    if (!events || !events->KeyboardLastUsed()) return;
+    if (const eng::Control* focused = events->Focused(); focused && focused->IsInteractable())
+        return;
+    if (eng::Control* first = FirstFocus()) events->SetFocus(first, true);
+}
+
+// The last move carries the mark until the next one.
+void UIGame::MarkLastMove(int cell) {
+    const auto inBoard = [this](int i) { return i >= 0 && std::size_t(i) < mListCells.size(); };
+    if (inBoard(lastMoveCell_)) mListCells[std::size_t(lastMoveCell_)]->SetLastMove(false);
+    lastMoveCell_ = inBoard(cell) ? cell : -1;
+    if (inBoard(cell)) mListCells[std::size_t(cell)]->SetLastMove(true);
 }
 
 bool UIGame::NeedsTick() const {
@@ -234,6 +327,7 @@ void UIGame::OnCellClick(UICell& cell) {
     }
     if (!player) return;
     cell.SetPiece(player->piece());
+    MarkLastMove(index);
     OnPlayerPlaying(*player, index);
     OnRoundFinish();
 }
@@ -249,7 +343,10 @@ void UIGame::OnAIPlaying(DataPlayer& ai) {
     eng::log::Info("AI ", Name(ai.piece()), " turn, play on cell ", cell);
     // The computer only picks empty cells of the board; anything else is not shown (and the
     // board model refuses it).
-    if (cell >= 0 && std::size_t(cell) < mListCells.size()) mListCells[cell]->SetPiece(ai.piece());
+    if (cell >= 0 && std::size_t(cell) < mListCells.size()) {
+        mListCells[cell]->SetPiece(ai.piece());
+        MarkLastMove(cell);
+    }
     if (DataBoard* board = DataBoard::Instance()) board->PlayStep(ai.piece(), cell);
     ai.PlayMove(cell);
 }
@@ -263,7 +360,9 @@ void UIGame::OnRoundFinish() {
         state = State::end;
         return;
     }
-    ChangeState(state == State::playerO_turn ? State::playerX_turn : State::playerO_turn, 0.0f);
+    const State next = state == State::playerO_turn ? State::playerX_turn : State::playerO_turn;
+    toMove_ = next == State::playerO_turn ? Define::Pieces::O : Define::Pieces::X;
+    ChangeState(next, 0.0f);
 }
 
 void UIGame::ChangeState(State s, float delay) {
@@ -304,6 +403,8 @@ void UIGame::CreateCells() {
     if (mCellsList) mCellsList->SetSize({side, side});
     DestroyCells();
     RemoveLine();
+    lastMoveCell_ = -1;
+    previewCell_ = -1;
     const auto level = PresentLevel();
     if (!HasBoard(level.get()) || !mCellsList) return;
     const int rowNum = level->RowNum;

@@ -6,6 +6,11 @@
 // later, hands every move to the board model, and when the round is over records the result,
 // draws the winning line and, half a second later, opens the result dialog. Rounds follow one
 // another (TryAgain, StartNextGame) until the screen closes.
+//
+// Around the round it tells the player what is happening: a status line (whose turn, the
+// computer thinking, the outcome), the sides' names beside the score, a mark on the last move
+// played, and a faint preview of the piece a press would place on the empty cell under the
+// mouse (or with the keyboard focus) while a person is to move.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "rules/Define.h"
 
 namespace eng {
+class Control;
 class GridLayout;
 class Node;
 class Text;
@@ -48,6 +54,16 @@ class UIGame : public UIDialog {
     eng::Node* uiGoal4 = nullptr;
     eng::Node* uiGoal5 = nullptr;
     eng::Node* mLineArea = nullptr;
+    // The status line under the turn indicator and the sides' names beside the score; may be
+    // missing.
+    eng::Text* mStatusTxt = nullptr;
+    eng::Text* uiSideO = nullptr;
+    eng::Text* uiSideX = nullptr;
+
+    // What the status line says now (empty while no round is set up).
+    std::string StatusText() const;
+    // The index of the cell marked as the last move, or -1.
+    int LastMoveCell() const { return lastMoveCell_; }
 
     // The centre of cell `index` on a board of `rowNum` cells a side, each `cellSide` large, in
     // coordinates from the board's top-left corner, y upward.
@@ -78,11 +94,14 @@ class UIGame : public UIDialog {
     // Closes as every dialog does, then removes the board's views and drops the round: a
     // delayed change still pending cannot act on the next opening.
     void DoClose() override;
-    // Score, back key (only with a previous dialog), then one step of the state machine.
+    // Score, back key (only with a previous dialog), then one step of the state machine; then
+    // the status line and the preview follow what the step left.
     void OnTick() override;
     // While the state machine has a step to take: the computer to think or play, a round to
     // end, the result to show, or the turn indicator to send to the side to move.
     bool NeedsTick() const override;
+    // The middle cell of the board: where keyboard play starts.
+    eng::Control* FirstFocus() override;
 
   private:
     // Not the dialog base's Init: runs only when a board for a new level is needed.
@@ -107,6 +126,11 @@ class UIGame : public UIDialog {
     void DestroyCells();
     void DropPendingChange();
     void DrawWinningLine(std::vector<int> winList, const DataLevel& level);
+    void ShowSides();
+    void MarkLastMove(int cell);
+    void ShowPreview();
+    void FocusBoard();
+    bool PersonToMove() const;
 
     std::vector<UICell*> mListCells;
     std::vector<eng::Node*> mLine;
@@ -115,4 +139,10 @@ class UIGame : public UIDialog {
     State state = State::ide;
     std::shared_ptr<DataGameResult> gameResult;
     eng::RoutineId pendingChange_;
+    // The side whose move the round waits for, and whether a round of this screen is under way
+    // or just over (what the status line tells).
+    Define::Pieces toMove_ = Define::Pieces::empty;
+    bool roundShown_ = false;
+    int lastMoveCell_ = -1;
+    int previewCell_ = -1;
 };

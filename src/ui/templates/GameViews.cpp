@@ -24,23 +24,37 @@ Node& Layer(Node& parent, const std::string& name) {
     return node;
 }
 
-// The turn indicator: O on the left, X on the right, and a marker under the side to move that
-// the screen's tween slides from O (start) to X (end).
-eng::TweenPlayer& TurnIndicator(Node& root) {
+// The scoreboard under the top bar: each side's name and piece, the score between them, and a
+// marker under the side to move that the screen's tween slides from O (start) to X (end).
+constexpr float kPieceX = 110.0f;
+
+eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game) {
     Node& tip = root.CreateChild("Turn");
-    ViewKit::PlaceFromTop(tip, 200.0f, {360.0f, 96.0f});
-    ViewKit::Picture(tip, "TurnO", "art/o.svg", 40.0f, {64.0f, 64.0f}, -90.0f);
-    ViewKit::Picture(tip, "TurnX", "art/x.svg", 40.0f, {64.0f, 64.0f}, 90.0f);
+    ViewKit::PlaceFromTop(tip, 195.0f, {680.0f, 110.0f});
+    // The names stand beside their pieces: O's ends at its piece, X's begins at its piece.
+    const Vec2 nameSize{200.0f, 60.0f};
+    game.uiSideO =
+        &ViewKit::Label(tip, "SideO", "You", 34.0f, 45.0f, nameSize, Palette::ink, true);
+    game.uiSideO->GetNode().anchoredPosition.x = -kPieceX - 40.0f - nameSize.x * 0.5f;
+    game.uiSideO->align = eng::Text::Align::right;
+    ViewKit::Picture(tip, "TurnO", "art/o.svg", 45.0f, {64.0f, 64.0f}, -kPieceX);
+    game.mScoreTxt =
+        &ViewKit::Label(tip, "Score", "0 : 0", 56.0f, 45.0f, {180.0f, 80.0f}, Palette::ink, true);
+    ViewKit::Picture(tip, "TurnX", "art/x.svg", 45.0f, {64.0f, 64.0f}, kPieceX);
+    game.uiSideX =
+        &ViewKit::Label(tip, "SideX", "Computer", 34.0f, 45.0f, nameSize, Palette::ink, true);
+    game.uiSideX->GetNode().anchoredPosition.x = kPieceX + 40.0f + nameSize.x * 0.5f;
+    game.uiSideX->align = eng::Text::Align::left;
     Node& marker = tip.CreateChild("CurrentTip");
     marker.SetAnchors({0.5f, 0.0f});
     marker.sizeDelta = {88.0f, 10.0f};
-    marker.anchoredPosition = {-90.0f, 6.0f};
+    marker.anchoredPosition = {-kPieceX, 6.0f};
     auto& bar = marker.AddComponent<eng::Image>();
     bar.color = Palette::gold;
     bar.cornerRadius = 5.0f;
     auto& tween = marker.AddComponent<eng::TweenPlayer>();
     tween.duration = 0.25f;
-    tween.TweenPosition({-90.0f, 6.0f}, {90.0f, 6.0f});
+    tween.TweenPosition({-kPieceX, 6.0f}, {kPieceX, 6.0f});
     tween.SetEnabled(false);
     return tween;
 }
@@ -56,22 +70,24 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     ViewKit::Button(root, "Back", "Back", 80.0f, {150.0f, 88.0f}, ViewKit::Style::secondary,
                     -270.0f)
         .AddListener([&game] { game.OnClose(); });
-    game.mScoreTxt =
-        &ViewKit::Label(root, "Score", "0 : 0", 56.0f, 80.0f, {280.0f, 88.0f}, Palette::ink, true);
     ViewKit::Button(root, "Options", "Options", 80.0f, {210.0f, 88.0f}, ViewKit::Style::secondary,
                     245.0f)
         .AddListener([&game] { game.Options(); });
-    game.mCurrentTip = &TurnIndicator(root);
+    game.mCurrentTip = &TurnIndicator(root, game);
+    game.mStatusTxt = &ViewKit::Label(root, "Status", "", 44.0f, 290.0f, {680.0f, 64.0f},
+                                      Palette::ink, true);
 
-    game.uiGoal3 = &ViewKit::Label(root, "Goal3", "3 in a row", 40.0f, 290.0f, {400.0f, 60.0f},
-                                   Palette::softInk)
-                        .GetNode();
-    game.uiGoal4 = &ViewKit::Label(root, "Goal4", "4 in a row", 40.0f, 290.0f, {400.0f, 60.0f},
-                                   Palette::softInk)
-                        .GetNode();
-    game.uiGoal5 = &ViewKit::Label(root, "Goal5", "5 in a row", 40.0f, 290.0f, {400.0f, 60.0f},
-                                   Palette::softInk)
-                        .GetNode();
+    // The goal sits in the top bar, between Back and Options.
+    const eng::Vec2 goalSize{320.0f, 60.0f};
+    game.uiGoal3 =
+        &ViewKit::Label(root, "Goal3", "3 in a row", 36.0f, 80.0f, goalSize, Palette::softInk)
+             .GetNode();
+    game.uiGoal4 =
+        &ViewKit::Label(root, "Goal4", "4 in a row", 36.0f, 80.0f, goalSize, Palette::softInk)
+             .GetNode();
+    game.uiGoal5 =
+        &ViewKit::Label(root, "Goal5", "5 in a row", 36.0f, 80.0f, goalSize, Palette::softInk)
+             .GetNode();
     game.uiGoal4->SetActive(false);
     game.uiGoal5->SetActive(false);
 

@@ -7,8 +7,9 @@ class UIGame;
 
 class GameViews {
   public:
-    // "UIGame": Back, Score, Options, the turn indicator, goal icons, and the square "Canvas"
-    // holding "Board" (the cells, by index) with "LineArea" over it.
+    // "UIGame": Back, the goal icons and Options along the top; the turn indicator "Turn" with
+    // the sides' names "SideO" and "SideX" around the "Score"; the status line "Status"; and
+    // the square "Canvas" holding "Board" (the cells, by index) with "LineArea" over it.
     static UIGame& BuildGame(eng::Scene& scene);
 
     // Side of the square board, in canvas units.

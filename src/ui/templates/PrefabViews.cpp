@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/widgets/Control.h"
+#include "engine/widgets/TweenPlayer.h"
 #include "engine/widgets/Visuals.h"
 #include "ui/game/UICell.h"
 #include "ui/templates/SetupViews.h"
@@ -22,15 +23,38 @@ Node& Inset(Node& parent, const char* name, float inset) {
 }
 
 // A piece covers the same share of its cell on every board size.
-Node& Piece(Node& cell, const char* name, const char* art) {
+Node& PieceArea(Node& cell, const char* name) {
     Node& piece = cell.CreateChild(name);
     piece.Stretch();
     piece.anchorMin = {0.1f, 0.1f};
     piece.anchorMax = {0.9f, 0.9f};
+    return piece;
+}
+
+// A piece that pops in when shown: a short swell from small to full size.
+Node& Piece(Node& cell, const char* name, const char* art) {
+    Node& piece = PieceArea(cell, name);
     piece.AddComponent<eng::Image>().sprite = art;
     piece.AddComponent<eng::AudioSource>().clip = "sounds/place.wav";
+    auto& pop = piece.AddComponent<eng::TweenPlayer>();
+    pop.duration = PrefabViews::kPopInSeconds;
+    pop.ease = eng::TweenPlayer::Ease::backOut;
+    pop.TweenScale({0.3f, 0.3f}, {1.0f, 1.0f});
+    pop.Sample(1.0f);
+    pop.SetEnabled(false);
     piece.SetActive(false);
     return piece;
+}
+
+// The mark of the last move: a ring just inside the cell's ground, in the turn marker's colour.
+Node& LastMoveMark(Node& cell) {
+    Node& mark = Inset(cell, "LastMove", 3.0f);
+    auto& ring = mark.AddComponent<eng::Image>();
+    ring.color = Palette::gold;
+    ring.cornerRadius = 10.0f;
+    ring.outline = 7.0f;
+    mark.SetActive(false);
+    return mark;
 }
 
 }  // namespace
@@ -43,8 +67,12 @@ Node& PrefabViews::BuildCell(Node& parent) {
     image.color = Palette::secondary;
     image.cornerRadius = 10.0f;
     auto& button = cell.AddComponent<eng::Button>();
+    Node& lastMove = LastMoveMark(cell);
     Node& oPieces = Piece(cell, "Opieces", "art/o.svg");
     Node& xPieces = Piece(cell, "Xpieces", "art/x.svg");
+    Node& preview = PieceArea(cell, "Preview");
+    auto& previewImage = preview.AddComponent<eng::Image>();
+    preview.SetActive(false);
     Node& score = cell.CreateChild("ScoreTxt");
     score.SetAnchors({1.0f, 0.0f});
     score.pivot = {1.0f, 0.0f};
@@ -58,7 +86,8 @@ Node& PrefabViews::BuildCell(Node& parent) {
     // drawn, so the player's board stays clean.
     score.SetActive(false);
     // Attached last, with its parts in place, so that it subscribes to the button at creation.
-    cell.AddComponent<UICell>(UICell::Parts{&button, &oPieces, &xPieces, &text});
+    cell.AddComponent<UICell>(
+        UICell::Parts{&button, &oPieces, &xPieces, &text, &image, &lastMove, &previewImage});
     return cell;
 }
 

@@ -11,8 +11,9 @@ class PrefabViews {
     // Registers every template (again, if already registered).
     static void RegisterAll();
 
-    // A board cell: a button covering it ("UICell" itself), the pieces "Opieces" and "Xpieces"
-    // (hidden, each with its placing sound) and the evaluation label "ScoreTxt".
+    // A board cell: a button covering it ("UICell" itself), its ground "Face", the last-move
+    // mark "LastMove", the pieces "Opieces" and "Xpieces" (hidden, each with its placing sound
+    // and its pop-in), the faint piece "Preview" and the evaluation label "ScoreTxt".
     static eng::Node& BuildCell(eng::Node& parent);
     // A winning line: a bar whose pivot is the middle of its left edge, kLineHeight thick (the
     // game screen scales it by cell side / 240), with the line's sound.
@@ -22,4 +23,6 @@ class PrefabViews {
 
     // Thickness of the line template, for a cell of side 240.
     static constexpr float kLineHeight = 36.0f;
+    // How long a new piece takes to pop in.
+    static constexpr float kPopInSeconds = 0.15f;
 };

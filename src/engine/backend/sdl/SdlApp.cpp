@@ -269,6 +269,9 @@ struct SdlApp::Impl {
                         SetMinimised(scene, false);
                         redraw = true;
                         break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        sdl::SdlInput::PointerLeft(scene.GetInput());
+                        break;
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

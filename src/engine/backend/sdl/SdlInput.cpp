@@ -17,6 +17,13 @@ bool SdlInput::Translate(const SDL_Event& event, const render::CanvasView& view,
                                view.ToCanvas(pixel), 0});
             return true;
         }
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+            const Vec2 pixel{float(event.motion.x) * pointsToPixels.x,
+                             float(event.motion.y) * pointsToPixels.y};
+            input.PushPointer({PointerEvent::Type::move, view.ToCanvas(pixel), 0});
+            return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             const Vec2 pixel{event.tfinger.x * float(view.pixelWidth),
@@ -37,6 +44,11 @@ bool SdlInput::Translate(const SDL_Event& event, const render::CanvasView& view,
 bool SdlInput::IsQuitShortcut(const SDL_KeyboardEvent& key) {
     const Uint16 mod = key.keysym.mod;
     return key.keysym.sym == SDLK_q && (mod & KMOD_CTRL) && !(mod & (KMOD_SHIFT | KMOD_ALT));
+}
+
+void SdlInput::PointerLeft(Input& input) {
+    // Far outside any canvas, so that no control is found there.
+    input.PushPointer({PointerEvent::Type::move, {-1.0e6f, -1.0e6f}, 0});
 }
 
 bool SdlInput::Key(const SDL_KeyboardEvent& key, Input& input) {

@@ -16,6 +16,8 @@ class SdlInput {
                           Vec2 pointsToPixels, Input& input);
     // Ctrl+Q, the desktop's key for ending the program (not a key of the game).
     static bool IsQuitShortcut(const SDL_KeyboardEvent& key);
+    // The mouse has left the window: nothing is under it any more.
+    static void PointerLeft(Input& input);
 
   private:
     static bool Key(const SDL_KeyboardEvent& key, Input& input);

@@ -106,6 +106,7 @@ void SdlPainter::Paint(const CanvasView& view, const std::vector<DrawCommand>& l
                     Shape(view, cmd);
                 break;
             case DrawCommand::Kind::focusRing:
+            case DrawCommand::Kind::ring:
                 Shape(view, cmd);
                 break;
             case DrawCommand::Kind::image:
