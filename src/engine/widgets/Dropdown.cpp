@@ -200,6 +200,7 @@ Node& Dropdown::BuildItem(Node& panel, std::size_t index, float height, const Te
     auto& background = item.AddComponent<Image>();
     // Items wear the panel's colour, so their rounded corners leave no seams between them.
     background.color = int(index) == value_ ? chosenColor : listColor;
+    background.followsControl = true;
     auto& button = item.AddComponent<Button>();
     Ref<Dropdown> self(this);
     const int value = int(index);

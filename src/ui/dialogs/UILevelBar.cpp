@@ -10,6 +10,7 @@
 #include "engine/widgets/Visuals.h"
 #include "rules/DataLevel.h"
 #include "rules/Define.h"
+#include "ui/dialogs/UnlockHint.h"
 
 namespace {
 std::shared_ptr<DataLevel> LookUp(std::int32_t id) {
@@ -47,6 +48,13 @@ void UILevelBar::ShowLevelState() {
     SetText(mTextWinTimes, std::to_string(level->WinTimes) + " Wins");
     if (mLockInfo) mLockInfo->SetActive(level->Lock);
     if (mClickBtn) mClickBtn->interactable = !level->Lock;
+    SetText(mTextLevelNo, "Level " + std::to_string(level->ID));
+    SetText(mTextGoal, level->Lock ? "" : std::to_string(level->LinkNum) + " in a row");
+    // Wins on the level before open this one.
+    const std::shared_ptr<DataLevel> opener =
+        level->Lock && level->ID > 1 ? LookUp(level->ID - 1) : nullptr;
+    SetText(mTextUnlockHint,
+            opener && opener->ID == level->ID - 1 ? UnlockHint::ForLockedLevel(*opener) : "");
 }
 
 void UILevelBar::OnClick() {

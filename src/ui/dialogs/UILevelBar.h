@@ -1,7 +1,8 @@
 #pragma once
 // One row of the level list: the level's board size, grade and wins, a lock marker while the
-// level is locked, and a button that reports the click to the list. The bar keeps only the
-// level's id and reads the catalogue's record afresh whenever it needs it.
+// level is locked, and a button that reports the click to the list. Under them the bar names the
+// level and its goal, or, while it is locked, how it opens. The bar keeps only the level's id and
+// reads the catalogue's record afresh whenever it needs it.
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,11 @@ class UILevelBar : public eng::Component {
     eng::Text* mTextRowNum = nullptr;
     eng::Text* mTextGrade = nullptr;
     eng::Text* mTextWinTimes = nullptr;
+    // "Level 2"; "4 in a row" while open; "3 wins on level 1 open it" while locked. Each may be
+    // missing.
+    eng::Text* mTextLevelNo = nullptr;
+    eng::Text* mTextGoal = nullptr;
+    eng::Text* mTextUnlockHint = nullptr;
     std::int32_t mLevelId = 0;
     LevelCallback onClickCallback;
 
@@ -31,7 +37,7 @@ class UILevelBar : public eng::Component {
     // ShowLevelState. Null (with a log line) when the template is missing or has no bar.
     static UILevelBar* Create(eng::Node& parent, const DataLevel& level, LevelCallback cb);
 
-    // Refreshes the texts, the lock marker and the button from the catalogue's record.
+    // Refreshes the texts, the lock marker, the hint and the button from the catalogue's record.
     void ShowLevelState();
     // The button's action: hands the catalogue's record of this bar's level to the callback.
     void OnClick();

@@ -4,16 +4,20 @@
 #include <string>
 
 #include "app/GameContrl.h"
+#include "data/DataLevels.h"
 #include "data/DataSetting.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Visuals.h"
 #include "platform/AdSdk.h"
 #include "rules/DataLevel.h"
 #include "rules/players/DataGameResult.h"
 #include "ui/dialogs/RateController.h"
 #include "ui/dialogs/UIMenu.h"
+#include "ui/dialogs/UnlockHint.h"
 #include "ui/game/UIGame.h"
 
 namespace {
@@ -48,6 +52,45 @@ void UITipGameScore::SetGameResult(DataGameResult& gameResult) {
     const bool nextOpen = level && level->ID != 0 && level->WinTimes >= level->unlockWinTimes;
     SetShown(uiNextBtn, nextOpen);
     SetShown(uiWinBtn, !nextOpen);
+    ShowNextWay(level.get());
+    ShowCard(true);
+}
+
+// The words of the next way on: how many wins open the next level while it is closed, where the
+// button leads once it is open; nothing at all in a custom game, which has no next level.
+void UITipGameScore::ShowNextWay(const DataLevel* level) {
+    const bool builtIn = level && level->ID != 0;
+    if (uiNextHint) uiNextHint->text = builtIn ? UnlockHint::ForNextLevel(*level) : "";
+    if (!uiNextCaption || !builtIn) return;
+    const DataLevels* levels = DataLevels::Instance();
+    const std::shared_ptr<DataLevel> next = levels ? levels->GetLevel(level->ID + 1) : nullptr;
+    uiNextCaption->text = next ? UnlockHint::NextButton(*level, *next) : "Next level";
+}
+
+void UITipGameScore::SeeBoard() {
+    if (IsClosing()) return;
+    ShowCard(false);
+}
+
+void UITipGameScore::BackToResult() {
+    if (IsClosing()) return;
+    ShowCard(true);
+}
+
+void UITipGameScore::ShowCard(bool shown) {
+    showingBoard_ = !shown;
+    SetShown(uiResultCard, shown);
+    // The dim layer keeps taking the pointer while clear: the game screen beneath stays out of
+    // reach, as with the card shown.
+    if (uiBackdrop) uiBackdrop->alpha = shown ? 1.0f : 0.0f;
+    SetShown(uiShowResultBtn, !shown);
+    // The keyboard goes on where the player now looks.
+    eng::EventSystem* events = eng::EventSystem::Of(GetScene());
+    if (!events || !events->KeyboardLastUsed() || !IsActiveAndEnabled()) return;
+    eng::Control* first = shown             ? FirstFocus()
+                          : uiShowResultBtn ? events->FirstCandidateIn(*uiShowResultBtn)
+                                            : nullptr;
+    if (first) events->SetFocus(first, true);
 }
 
 void UITipGameScore::HideEveryOutcome() {

@@ -2,6 +2,10 @@
 // The result dialog over the game screen: the outcome, the running score, the level's wins and
 // the ways on (Next, TryAgain, BackToMenu). The controller fills it with SetGameResult and then
 // shows it; a one-player win also offers the rating prompt when it is due.
+//
+// On a built-in level whose next level is still closed it says how many more wins open it; the
+// next-level button of the last level says that it leads back to the first. "See board" puts
+// the card aside so the final position can be studied, and a button brings it back.
 #include "core/UIDialog.h"
 
 namespace eng {
@@ -9,6 +13,7 @@ class Node;
 class Text;
 }  // namespace eng
 class DataGameResult;
+class DataLevel;
 
 class UITipGameScore : public UIDialog {
   public:
@@ -25,6 +30,14 @@ class UITipGameScore : public UIDialog {
     eng::Node* uiWinBtn = nullptr;
     eng::Node* uiNextBtn = nullptr;
     eng::Node* uiOnPlayerTotalWin = nullptr;
+    // The next-level button's caption; the words shown in its place while the next level is
+    // closed; the card with every view above; the dim layer behind it; and the button that
+    // brings the card back while the board is studied. Each may be missing.
+    eng::Text* uiNextCaption = nullptr;
+    eng::Text* uiNextHint = nullptr;
+    eng::Node* uiResultCard = nullptr;
+    eng::Node* uiBackdrop = nullptr;
+    eng::Node* uiShowResultBtn = nullptr;
 
     // Sets every view for the round's result and the present level, before the dialog is shown.
     void SetGameResult(DataGameResult& gameResult);
@@ -34,10 +47,19 @@ class UITipGameScore : public UIDialog {
     void TryAgain();
     // Closes; after the closing animation closes the game screen and shows the menu.
     void BackToMenu();
+    // Puts the card and the dim layer aside, leaving the board in full view.
+    void SeeBoard();
+    // Brings the card back over the board.
+    void BackToResult();
+    bool ShowingBoard() const { return showingBoard_; }
 
   private:
     void HideEveryOutcome();
     void SetOutcomeSounds(bool on);
     void ShowOnePlayerOutcome(const DataGameResult& gameResult);
     void ShowTwoPlayerOutcome(const DataGameResult& gameResult);
+    void ShowNextWay(const DataLevel* level);
+    void ShowCard(bool shown);
+
+    bool showingBoard_ = false;
 };

@@ -1,10 +1,36 @@
 #include "ui/dialogs/UITipRate.h"
 
 #include "engine/Node.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
 #include "ui/dialogs/RateController.h"
 
 void UITipRate::OnShow() {
     HideEveryMark();
+}
+
+void UITipRate::OnTick() {
+    UIDialog::OnTick();
+    // A chosen rating keeps its marks while the dialog closes; the fills step aside.
+    if (IsClosing()) {
+        ShowPreview(0);
+        return;
+    }
+    const eng::EventSystem* events = eng::EventSystem::Of(GetScene());
+    const eng::Control* pointed = nullptr;
+    if (events)
+        pointed = events->KeyboardLastUsed() && events->FocusVisible() ? events->Focused()
+                                                                       : events->Hovered();
+    int stars = 0;
+    for (std::size_t i = 0; i < mStarControls.size(); ++i)
+        if (pointed && mStarControls[i] == pointed) stars = int(i) + 1;
+    ShowPreview(stars);
+}
+
+void UITipRate::ShowPreview(int stars) {
+    previewed_ = stars;
+    for (std::size_t i = 0; i < mStarFills.size(); ++i)
+        if (mStarFills[i]) mStarFills[i]->SetActive(int(i) < stars);
 }
 
 void UITipRate::HideEveryMark() {

@@ -56,10 +56,12 @@ void PressStar(UITipRate& dialog, int star) {
 
 UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     Node& root = ViewKit::Screen(scene, "UITipGameScore");
-    ViewKit::Backdrop(root, Palette::dim);
+    Node& backdrop = ViewKit::Backdrop(root, Palette::dim);
     Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 860.0f});
     auto& dialog = root.AddComponent<UITipGameScore>();
     dialog.aniDialog = &ViewKit::DialogAnimation(root);
+    dialog.uiBackdrop = &backdrop;
+    dialog.uiResultCard = &card;
 
     Node& one = Layer(card, "OnePlayer");
     dialog.uiOnePlayer = &one;
@@ -77,34 +79,41 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     dialog.uiTwoPlayerDraw = &Outcome(two, "TwoPlayerDraw", "A draw", Palette::ink, "");
     two.SetActive(false);
 
-    ViewKit::Label(card, "ScoreCaption", "Score", 32.0f, 150.0f, {kRowWidth, 44.0f},
+    ViewKit::Label(card, "ScoreCaption", "Score", 32.0f, 140.0f, {kRowWidth, 44.0f},
                    Palette::softInk);
-    dialog.uiScore = &ViewKit::Label(card, "Score", "0 : 0", 64.0f, 210.0f, {kRowWidth, 80.0f},
+    dialog.uiScore = &ViewKit::Label(card, "Score", "0 : 0", 64.0f, 200.0f, {kRowWidth, 80.0f},
                                      Palette::ink, true);
     Node& wins = card.CreateChild("TotalWin");
-    ViewKit::PlaceFromTop(wins, 300.0f, {kRowWidth, 60.0f});
+    ViewKit::PlaceFromTop(wins, 285.0f, {kRowWidth, 60.0f});
     dialog.uiOnPlayerTotalWin = &wins;
     dialog.uiTotalWins = &ViewKit::Label(wins, "TotalWins", "0 Wins", 36.0f, 30.0f,
                                          {kRowWidth, 60.0f}, Palette::softInk);
 
     const Vec2 size{kRowWidth, ViewKit::kControlHeight};
-    eng::Button& next = ViewKit::Button(card, "Next", "Next level", 430.0f, size);
+    eng::Button& next = ViewKit::Button(card, "Next", "Next level", 400.0f, size);
     next.AddListener([&dialog] { dialog.StartNextGame(); });
     dialog.uiNextBtn = &next.GetNode();
+    dialog.uiNextCaption = next.GetNode().FindChild("Label")->GetComponent<eng::Text>();
+    // In the next-level button's place while the next level is closed: how many wins open it.
     Node& locked = card.CreateChild("NextLocked");
-    ViewKit::PlaceFromTop(locked, 430.0f, size);
-    auto& lockedFace = locked.AddComponent<eng::Image>();
-    lockedFace.color = Palette::secondary;
-    lockedFace.cornerRadius = ViewKit::kRadius;
-    ViewKit::Label(locked, "Label", "No next level yet", 32.0f, size.y * 0.5f, size,
-                   Palette::softInk);
+    ViewKit::PlaceFromTop(locked, 400.0f, size);
+    dialog.uiNextHint = &ViewKit::Label(locked, "Label", "", 34.0f, size.y * 0.5f, size,
+                                        Palette::softInk);
     locked.SetActive(false);
     dialog.uiWinBtn = &locked;
-    ViewKit::Button(card, "TryAgain", "Try again", 560.0f, size).AddListener([&dialog] {
+    ViewKit::Button(card, "TryAgain", "Try again", 520.0f, size).AddListener([&dialog] {
         dialog.TryAgain();
     });
-    ViewKit::Button(card, "BackToMenu", "Back to menu", 690.0f, size, ViewKit::Style::secondary)
+    ViewKit::Button(card, "BackToMenu", "Back to menu", 640.0f, size, ViewKit::Style::secondary)
         .AddListener([&dialog] { dialog.BackToMenu(); });
+    ViewKit::Button(card, "SeeBoard", "See board", 760.0f, size, ViewKit::Style::secondary)
+        .AddListener([&dialog] { dialog.SeeBoard(); });
+
+    // Below the board, while the card is put aside.
+    eng::Button& back = ViewKit::Button(root, "ShowResult", "Show result", 1150.0f, size);
+    back.AddListener([&dialog] { dialog.BackToResult(); });
+    dialog.uiShowResultBtn = &back.GetNode();
+    back.GetNode().SetActive(false);
     return dialog;
 }
 
@@ -122,8 +131,17 @@ UITipRate& ResultViews::BuildRate(eng::Scene& scene) {
         const std::string name = "Star" + std::to_string(i);
         Node& star = card.CreateChild(name);
         ViewKit::PlaceFromTop(star, 270.0f, {100.0f, 100.0f}, float(i - 3) * 108.0f);
-        star.AddComponent<eng::Image>().sprite = "art/star_off.svg";
-        star.AddComponent<eng::Button>().AddListener([&dialog, i] { PressStar(dialog, i); });
+        auto& outline = star.AddComponent<eng::Image>();
+        outline.sprite = "art/star_off.svg";
+        outline.followsControl = true;
+        auto& button = star.AddComponent<eng::Button>();
+        button.AddListener([&dialog, i] { PressStar(dialog, i); });
+        dialog.mStarControls.push_back(&button);
+        // Filled while the pointer or the focus is on this star or one after it.
+        Node& fill = Layer(star, "Fill");
+        fill.AddComponent<eng::Image>().sprite = "art/star_on.svg";
+        fill.SetActive(false);
+        dialog.mStarFills.push_back(&fill);
         Node& mark = Layer(star, "Mark");
         mark.AddComponent<eng::Image>().sprite = "art/star_on.svg";
         mark.SetActive(false);

@@ -40,20 +40,28 @@ void PlayAndBack(Node& card, Dialog& dialog, float playY) {
     ViewKit::Button(card, "Back", "Back", playY + 128.0f, size, ViewKit::Style::secondary)
         .AddListener([&dialog] { dialog.OnClose(); });
 }
+// A text of a bar, its left edge `left` from the bar's, its middle `raise` above the bar's.
 eng::Text& BarText(Node& bar, const char* name, const char* text, float left, float width,
-                   bool bold) {
+                   bool bold, float raise = SetupViews::kBarLineRaise, float fontSize = 34.0f,
+                   eng::Color color = Palette::ink) {
     Node& node = bar.CreateChild(name);
     node.SetAnchors({0.0f, 0.5f});
     node.pivot = {0.0f, 0.5f};
-    node.anchoredPosition = {left, 0.0f};
-    node.sizeDelta = {width, 60.0f};
+    node.anchoredPosition = {left, raise};
+    node.sizeDelta = {width, fontSize * 1.4f};
     auto& label = node.AddComponent<eng::Text>();
     label.text = text;
-    label.fontSize = 36.0f;
+    label.fontSize = fontSize;
     label.bold = bold;
-    label.color = Palette::ink;
+    label.color = color;
     label.align = eng::Text::Align::left;
     return label;
+}
+
+// The bar's second line, in smaller type under the first.
+eng::Text& BarNote(Node& bar, const char* name, float left, float width) {
+    return BarText(bar, name, "", left, width, false, SetupViews::kBarNoteRaise, 24.0f,
+                   Palette::softInk);
 }
 }  // namespace
 
@@ -74,7 +82,7 @@ UILevel& SetupViews::BuildLevel(eng::Scene& scene) {
     Node& bars = root.CreateChild("Bars");
     // Room for a bar per built-in level.
     const float height = float(DataLevels::BuiltInLevels().size()) * (kBarHeight + kBarGap);
-    ViewKit::PlaceFromTop(bars, 170.0f + height * 0.5f, {kBarWidth, height});
+    ViewKit::PlaceFromTop(bars, 140.0f + height * 0.5f, {kBarWidth, height});
     auto& grid = bars.AddComponent<eng::GridLayout>();
     grid.columns = 1;
     grid.cellSize = {kBarWidth, kBarHeight};
@@ -125,12 +133,20 @@ Node& SetupViews::BuildLevelBar(Node& parent) {
     auto& face = bar.AddComponent<eng::Image>();
     face.color = Palette::panel;
     face.cornerRadius = 18.0f;
+    // A locked level's bar takes no presses: its face and first line are drawn faded.
+    face.followsControl = true;
     auto& button = bar.AddComponent<eng::Button>();
     auto& component = bar.AddComponent<UILevelBar>();
     component.mClickBtn = &button;
     component.mTextRowNum = &BarText(bar, "RowNum", "3X3", 36.0f, 170.0f, true);
     component.mTextGrade = &BarText(bar, "Grade", "easy", 220.0f, 200.0f, false);
-    component.mTextWinTimes = &BarText(bar, "WinTimes", "0 Wins", 430.0f, 130.0f, false);
+    component.mTextWinTimes = &BarText(bar, "WinTimes", "0 Wins", 430.0f, 140.0f, false);
+    for (eng::Text* text : {component.mTextRowNum, component.mTextGrade, component.mTextWinTimes})
+        text->followsControl = true;
+    // The second line stays at full strength: how a level opens must be easy to read.
+    component.mTextLevelNo = &BarNote(bar, "LevelNo", 36.0f, 170.0f);
+    component.mTextGoal = &BarNote(bar, "Goal", 220.0f, 340.0f);
+    component.mTextUnlockHint = &BarNote(bar, "UnlockHint", 220.0f, 400.0f);
     Node& lock = bar.CreateChild("Lock");
     lock.SetAnchors({1.0f, 0.5f});
     lock.pivot = {1.0f, 0.5f};

@@ -17,11 +17,14 @@ class SetupViews {
     // "UITipTowPlayer": the drop-downs Size, Align, and Play, Back.
     static UITipTowPlayer& BuildTowPlayer(eng::Scene& scene);
     // The template "Prefabs/UILevelBar": its button ("UILevelBar" itself), "RowNum", "Grade",
-    // "WinTimes" and the lock marker "Lock".
+    // "WinTimes", the lock marker "Lock", and under them "LevelNo" with "Goal" or "UnlockHint".
     static eng::Node& BuildLevelBar(eng::Node& parent);
 
     // Bars of the level list: one column of this size and gap.
     static constexpr float kBarWidth = 640.0f;
-    static constexpr float kBarHeight = 80.0f;
-    static constexpr float kBarGap = 8.0f;
+    static constexpr float kBarHeight = 88.0f;
+    static constexpr float kBarGap = 6.0f;
+    // Where a bar's two lines of text sit, above its middle.
+    static constexpr float kBarLineRaise = 13.0f;
+    static constexpr float kBarNoteRaise = -24.0f;
 };

@@ -95,8 +95,10 @@ eng::Button& ViewKit::Button(Node& parent, const std::string& name, const std::s
     auto& face = node.AddComponent<eng::Image>();
     face.color = style == Style::primary ? Palette::primary : Palette::secondary;
     face.cornerRadius = kRadius;
+    face.followsControl = true;
     auto& button = node.AddComponent<eng::Button>();
-    Caption(node, caption, 40.0f, style == Style::primary ? Palette::primaryInk : Palette::ink);
+    Caption(node, caption, 40.0f, style == Style::primary ? Palette::primaryInk : Palette::ink)
+        .followsControl = true;
     return button;
 }
 
@@ -107,6 +109,7 @@ eng::Toggle& ViewKit::Toggle(Node& parent, const std::string& name, const std::s
     auto& face = row.AddComponent<eng::Image>();
     face.color = Palette::secondary;
     face.cornerRadius = kRadius;
+    face.followsControl = true;
     auto& toggle = row.AddComponent<eng::Toggle>();
 
     Node& text = row.CreateChild("Caption");
@@ -150,6 +153,7 @@ eng::Dropdown& ViewKit::Dropdown(Node& parent, const std::string& name, const st
     auto& face = node.AddComponent<eng::Image>();
     face.color = Palette::secondary;
     face.cornerRadius = kRadius;
+    face.followsControl = true;
     auto& list = node.AddComponent<eng::Dropdown>();
     for (const auto& text : options)
         list.Options().push_back({text, ""});
