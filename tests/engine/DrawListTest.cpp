@@ -129,7 +129,7 @@ TEST_F(DrawListTest, RotationTurnsChildrenAboutTheParentsPivot) {
     EXPECT_FLOAT_EQ(list[1].rotation, 90);
 }
 
-TEST_F(DrawListTest, FocusRingIsDrawnLastOnlyForKeyboardFocus) {
+TEST_F(DrawListTest, FocusRingFollowsItsScreenOnlyForKeyboardFocus) {
     eng::EventSystem& events = eng::EventSystem::Install(scene);
     eng::Node& a = scene.CreateNode("a");
     a.AddComponent<eng::Image>();
@@ -141,11 +141,111 @@ TEST_F(DrawListTest, FocusRingIsDrawnLastOnlyForKeyboardFocus) {
     events.SetFocus(&button, true);
     const auto list = DrawList::Build(scene);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list.back().kind, DrawCommand::Kind::focusRing);
-    EXPECT_EQ(list.back().node, &a);
-    EXPECT_GT(list.back().size.x, 100.0f);  // around the control, not on it
+    // Right after the focused control's screen, so whatever is shown over that screen covers it.
+    EXPECT_EQ(list[1].kind, DrawCommand::Kind::focusRing);
+    EXPECT_EQ(list[1].node, &a);
+    EXPECT_GT(list[1].size.x, 100.0f);  // around the control, not on it
+    EXPECT_EQ(list[2].node->Name(), "later");
     a.SetActive(false);
     EXPECT_EQ(DrawList::Build(scene).size(), 1u);
+}
+
+TEST_F(DrawListTest, FocusRingTakesTheFacesShapeAndIsNotDrawnUnderADimLayer) {
+    eng::EventSystem& events = eng::EventSystem::Install(scene);
+    struct Case {
+        const char* name;
+        float cornerRadius;
+        const char* sprite;
+        float expected;  // the ring's radius: the face's, widened by the ring's distance
+    };
+    const float grow = -DrawList::kFocusInset;
+    const Case cases[] = {
+        {"rounded button", 22, "", 22 + grow},
+        {"square list item", 0, "", grow},
+        {"picture (a star)", 0, "art/star_off.svg", 50 + grow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Node& node = scene.CreateNode(c.name);
+        auto& face = node.AddComponent<eng::Image>();
+        face.cornerRadius = c.cornerRadius;
+        face.sprite = c.sprite;
+        events.SetFocus(&node.AddComponent<eng::Button>(), true);
+        const auto list = DrawList::Build(scene);
+        ASSERT_EQ(list.back().kind, DrawCommand::Kind::focusRing);
+        EXPECT_FLOAT_EQ(list.back().cornerRadius, c.expected);
+        node.Destroy();
+    }
+    // A cell: its button node has no face of its own; the face is a child inset by 3.
+    eng::Node& cell = scene.CreateNode("cell");
+    eng::Node& face = cell.CreateChild("Face");
+    face.Stretch();
+    face.sizeDelta = {-6, -6};
+    face.AddComponent<eng::Image>().cornerRadius = 10;
+    events.SetFocus(&cell.AddComponent<eng::Button>(), true);
+    EXPECT_FLOAT_EQ(DrawList::Build(scene).back().cornerRadius, 10 + 3 + grow);
+
+    // A dim layer that takes the pointer opens over the focused control: no ring at all.
+    eng::Node& dim = scene.CreateNode("dim");
+    dim.Stretch();
+    auto& shade = dim.AddComponent<eng::Image>();
+    shade.color = {0, 0, 0, 120};
+    shade.raycastTarget = true;
+    for (const DrawCommand& cmd : DrawList::Build(scene))
+        EXPECT_NE(cmd.kind, DrawCommand::Kind::focusRing);
+}
+
+TEST_F(DrawListTest, ControlFacesShadeWithTheControlsState) {
+    eng::EventSystem::Install(scene);
+    eng::Node& node = scene.CreateNode("button");
+    node.SetAnchors({0, 0});
+    node.anchoredPosition = {100, 100};
+    auto& face = node.AddComponent<eng::Image>();
+    face.color = {200, 100, 50, 255};
+    face.followsControl = true;
+    auto& button = node.AddComponent<eng::Button>();
+    eng::Node& label = node.CreateChild("Label");
+    auto& caption = label.AddComponent<eng::Text>();
+    caption.text = "Play";
+    caption.color = {10, 20, 30, 200};
+    caption.followsControl = true;
+    eng::Node& plain = scene.CreateNode("plain");
+    auto& other = plain.AddComponent<eng::Image>();
+    other.color = {200, 100, 50, 255};
+
+    auto colours = [&] {
+        const auto list = DrawList::Build(scene);
+        return std::vector<eng::Color>{list[0].color, list[1].color, list[2].color};
+    };
+    const eng::Color normal{200, 100, 50, 255};
+    EXPECT_EQ(colours()[0], normal);
+    scene.GetInput().PushPointer({eng::PointerEvent::Type::move, {100, 100}, 0});
+    Frames(1);
+    EXPECT_EQ(colours()[0], (eng::Color{184, 92, 46, 255})) << "hovered: 0.92";
+    EXPECT_EQ(colours()[2], normal) << "an image that does not follow a control";
+    scene.GetInput().PushPointer({eng::PointerEvent::Type::down, {100, 100}, 0});
+    Frames(1);
+    EXPECT_EQ(colours()[0], (eng::Color{164, 82, 41, 255})) << "pressed: 0.82";
+    scene.GetInput().PushPointer({eng::PointerEvent::Type::up, {100, 100}, 0});
+    Frames(1);
+    button.interactable = false;
+    const auto off = colours();
+    EXPECT_EQ(off[0], (eng::Color{200, 100, 50, 128})) << "switched off: faded, not shaded";
+    EXPECT_EQ(off[1], (eng::Color{10, 20, 30, 150}));
+}
+
+TEST_F(DrawListTest, AnOutlinedImageIsARingOfItsThickness) {
+    eng::Node& node = scene.CreateNode("mark");
+    node.sizeDelta = {100, 100};
+    node.localScale = {0.5f, 0.5f};
+    auto& ring = node.AddComponent<eng::Image>();
+    ring.outline = 8;
+    ring.cornerRadius = 10;
+    const auto list = DrawList::Build(scene);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, DrawCommand::Kind::ring);
+    EXPECT_FLOAT_EQ(list[0].thickness, 4);
+    EXPECT_FLOAT_EQ(list[0].cornerRadius, 5);
 }
 
 }  // namespace

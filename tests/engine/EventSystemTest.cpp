@@ -1,4 +1,5 @@
-// Pointer hit testing, clicks and keyboard focus through the event system.
+// Pointer hit testing, clicks, keyboard focus, and the hovered and pressed controls through the
+// event system.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +41,11 @@ class EventSystemTest : public SceneTest {
     }
     void Key(eng::Key key) {
         scene.GetInput().PushKey(key);
+        Frames(1);
+    }
+    // The mouse moves to `at`, in the next frame.
+    void Move(eng::Vec2 at) {
+        scene.GetInput().PushPointer({eng::PointerEvent::Type::move, at, 0});
         Frames(1);
     }
 
@@ -317,6 +323,96 @@ TEST_F(EventSystemTest, PointerPressFocusesWithoutShowingTheRing) {
     Click({100, 100});
     EXPECT_EQ(events.Focused(), &a);
     EXPECT_FALSE(events.FocusVisible());
+}
+
+TEST_F(EventSystemTest, TheMouseHoversWhatAPressThereWouldReach) {
+    eng::Button& a = MakeButton("A", {100, 100});
+    eng::Button& b = MakeButton("B", {300, 100});
+    eng::Button& off = MakeButton("off", {500, 100});
+    off.interactable = false;
+    EXPECT_EQ(events.Hovered(), nullptr) << "nothing before the mouse has moved";
+    Move({100, 100});
+    EXPECT_EQ(events.Hovered(), &a);
+    EXPECT_TRUE(a.IsHovered());
+    EXPECT_FALSE(b.IsHovered());
+    Move({300, 120});
+    EXPECT_EQ(events.Hovered(), &b);
+    Move({500, 100});
+    EXPECT_EQ(events.Hovered(), nullptr) << "a switched-off control is not hovered";
+    Move({700, 700});
+    EXPECT_EQ(events.Hovered(), nullptr);
+}
+
+TEST_F(EventSystemTest, HoverFollowsTheSceneUnderAStillMouse) {
+    eng::Button& a = MakeButton("A", {100, 100});
+    Move({100, 100});
+    ASSERT_EQ(events.Hovered(), &a);
+    // An overlay that takes the pointer opens over the button: the next frame hovers nothing.
+    eng::Node& overlay = scene.CreateNode("overlay");
+    overlay.Stretch();
+    auto& shade = overlay.AddComponent<eng::Image>();
+    shade.raycastTarget = true;
+    Frames(1);
+    EXPECT_EQ(events.Hovered(), nullptr);
+    // It goes, and a new button appears where the mouse rests.
+    overlay.Destroy();
+    a.GetNode().SetActive(false);
+    eng::Button& c = MakeButton("C", {100, 100});
+    Frames(1);
+    EXPECT_EQ(events.Hovered(), &c);
+    c.GetNode().Destroy();
+    Frames(1);
+    EXPECT_EQ(events.Hovered(), nullptr);
+}
+
+TEST_F(EventSystemTest, APressShowsWhileHeldOverItsControlAndTouchesNeverHover) {
+    eng::Button& a = MakeButton("A", {100, 100});
+    eng::Button& b = MakeButton("B", {300, 100});
+    Move({100, 100});
+    Press({100, 100});
+    Frames(1);
+    EXPECT_TRUE(a.IsPressed());
+    Move({300, 100});  // dragged off: no longer shown pressed, the other is hovered
+    EXPECT_FALSE(a.IsPressed());
+    EXPECT_FALSE(b.IsPressed());
+    EXPECT_EQ(events.Hovered(), &b);
+    Move({100, 100});  // back over it
+    EXPECT_TRUE(a.IsPressed());
+    Release({100, 100});
+    Frames(1);
+    EXPECT_FALSE(a.IsPressed());
+    EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+
+    // A finger pressing B shows the press while held but hovers nothing of its own.
+    Move({700, 700});
+    Press({300, 100}, 5);
+    Frames(1);
+    EXPECT_TRUE(b.IsPressed());
+    EXPECT_EQ(events.Hovered(), nullptr);
+    Release({300, 100}, 5);
+    Frames(1);
+    EXPECT_FALSE(b.IsPressed());
+}
+
+TEST_F(EventSystemTest, KeyboardLastUsedFlipsWithKeysAndPointerPresses) {
+    eng::Node& dialog = scene.CreateNode("dialog");
+    dialog.Stretch();
+    MakeButton("outside", {100, 100});
+    eng::Button& first = MakeButton("first", {100, 300}, &dialog);
+    MakeButton("second", {100, 500}, &dialog);
+    EXPECT_FALSE(events.KeyboardLastUsed());
+    Key(eng::Key::tab);
+    EXPECT_TRUE(events.KeyboardLastUsed());
+    Click({100, 100});
+    EXPECT_FALSE(events.KeyboardLastUsed());
+    Move({100, 500});
+    EXPECT_FALSE(events.KeyboardLastUsed()) << "moving the mouse alone changes nothing";
+    Key(eng::Key::back);
+    EXPECT_TRUE(events.KeyboardLastUsed());
+    // The first control Tab would reach inside a subtree, in tree order.
+    EXPECT_EQ(events.FirstCandidateIn(dialog), &first);
+    first.interactable = false;
+    EXPECT_EQ(events.FirstCandidateIn(dialog)->GetNode().Name(), "second");
 }
 
 }  // namespace

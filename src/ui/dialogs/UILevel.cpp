@@ -3,6 +3,7 @@
 #include "app/GameContrl.h"
 #include "data/DataLevels.h"
 #include "engine/Log.h"
+#include "engine/widgets/Control.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UITipOptions.h"
 
@@ -40,6 +41,12 @@ void UILevel::OnShow() {
 
 void UILevel::DoClose() {
     UIDialog::DoClose();
+}
+
+eng::Control* UILevel::FirstFocus() {
+    for (auto bar = mLevelBars.rbegin(); bar != mLevelBars.rend(); ++bar)
+        if ((*bar)->mClickBtn && (*bar)->mClickBtn->IsInteractable()) return (*bar)->mClickBtn;
+    return UIDialog::FirstFocus();
 }
 
 void UILevel::ShowEveryBarState() {

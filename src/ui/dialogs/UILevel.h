@@ -9,8 +9,9 @@
 #include "core/UIDialog.h"
 
 namespace eng {
+class Control;
 class Node;
-}
+}  // namespace eng
 class DataLevel;
 class UILevelBar;
 
@@ -33,6 +34,8 @@ class UILevel : public UIDialog {
     void Init() override;
     void OnShow() override;
     void DoClose() override;
+    // The keyboard starts on the newest open level, the one the player is working towards.
+    eng::Control* FirstFocus() override;
 
   private:
     // Closes the list; when the close is done, starts `level` on the game screen.

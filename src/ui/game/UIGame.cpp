@@ -130,6 +130,8 @@ void UIGame::StartGame() {
     eng::log::Info("StartGame DataStats.Instance.playTimes = ", playTimes,
                    ", state = ", StateName(state),
                    ", mPresentLevel.GameMode = ", Name(level->GameMode()));
+    // Told at once: the frame that opens the round already says whose turn it is.
+    ShowStatus();
     FocusBoard();
 }
 
@@ -199,8 +201,12 @@ void UIGame::OnTick() {
         case State::start:
             break;
     }
-    if (mStatusTxt) mStatusTxt->text = StatusText();
+    ShowStatus();
     ShowPreview();
+}
+
+void UIGame::ShowStatus() {
+    if (mStatusTxt) mStatusTxt->text = StatusText();
 }
 
 std::string UIGame::StatusText() const {

@@ -127,6 +127,7 @@ class UIGame : public UIDialog {
     void DropPendingChange();
     void DrawWinningLine(std::vector<int> winList, const DataLevel& level);
     void ShowSides();
+    void ShowStatus();
     void MarkLastMove(int cell);
     void ShowPreview();
     void FocusBoard();
