@@ -175,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"badWait", "wait soon", 2, "wait takes"},
         Refused{"tapOutside", "tap 720 10", 2, "outside the canvas"},
         Refused{"stateWithArgs", "state now", 2, "takes no arguments"},
-        Refused{"badScreenshot", "screenshot /nonexistent-dir/x.png", 2, "cannot save"}),
+        Refused{"badScreenshot", "screenshot /nonexistent-dir/x.png", 2, "cannot save"},
+        Refused{"hoverNoSuchNode", "hover UIMenu/Nope", 2, "no node at 'UIMenu/Nope'"},
+        Refused{"hoverInactive", "hover UILevel/Back", 2, "is inactive"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessScript, ACoveredControlDoesNotReactAndIsNoError) {
@@ -184,6 +186,19 @@ TEST_F(HeadlessScript, ACoveredControlDoesNotReactAndIsNoError) {
         Script("tick 2\nclick UIMenu/Options\nwait 0.5\ntap 360 100\nwait 0.5\nstate\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(JsonLines(run.out).at(0)["dialogs"], Json::array({"UITipOptions"}));
+}
+
+TEST_F(HeadlessScript, HoverMovesTheMouseAndDumpTellsTheHoveredAndFocusedControl) {
+    const auto run = Script(
+        "tick 2\nhover UIMenu/OnePlayer\ndump UIMenu/OnePlayer\ndump UIMenu/Levels\n"
+        "hover\ndump UIMenu/OnePlayer\nkey tab\ndump UIMenu/Levels\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = JsonLines(run.out);
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_EQ(dumps[0]["hovered"], true);
+    EXPECT_FALSE(dumps[1].contains("hovered"));
+    EXPECT_FALSE(dumps[2].contains("hovered")) << "the mouse has left the window";
+    EXPECT_EQ(dumps[3]["focused"], true);
 }
 
 TEST_F(HeadlessScript, PauseAndResumeAreHandedToTheGame) {

@@ -1,13 +1,17 @@
-// The dialog framework as the screens use it: clicks during a close, and one back-key press
-// reaching every active dialog.
+// The dialog framework as the screens use it: clicks during a close, one back-key press
+// reaching every active dialog, and where the keyboard focus is when a dialog opens.
 #include "app/GameSceneTest.h"
 #include "core/UIDialog.h"
+#include "engine/render/DrawList.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "ui/dialogs/UILevel.h"
+#include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
+#include "ui/dialogs/UITipRate.h"
+#include "rules/players/DataGameResult.h"
 #include "ui/game/UIGame.h"
 
 namespace {
@@ -126,6 +130,85 @@ TEST_F(GameSceneTest, EveryDialogLiesOverTheScreensBeforeIt) {
         EXPECT_TRUE(backdrop->GetComponent<eng::Image>()->raycastTarget) << name;
         EXPECT_EQ(backdrop->LocalRect(), (eng::Rect{0, 0, 720, 1280})) << name;
     }
+}
+
+class FocusOnOpen : public GameSceneTest {
+  protected:
+    eng::EventSystem& Events() { return *eng::EventSystem::Of(scene); }
+    std::string Focused() {
+        const eng::Control* focused = Events().Focused();
+        return focused ? focused->GetNode().Name() : "";
+    }
+    // The control the painter draws the focus ring around, or "".
+    std::string Ringed() {
+        for (const auto& cmd : eng::render::DrawList::Build(scene))
+            if (cmd.kind == eng::render::DrawCommand::Kind::focusRing) return cmd.node->Name();
+        return "";
+    }
+};
+
+TEST_F(FocusOnOpen, AfterTheKeyboardADialogOpensWithItsFirstControlFocused) {
+    BuildAndStart();
+    // The mouse opens a dialog: no focus shown there.
+    Click("UIMenu/TowPlayers");
+    Settle();
+    EXPECT_FALSE(Events().FocusVisible());
+    EXPECT_EQ(Ringed(), "");
+    // The back key brings the menu back, focused on its first button with the ring around it.
+    Key(eng::Key::back);
+    Settle();
+    EXPECT_EQ(Focused(), "Levels");
+    EXPECT_TRUE(Events().FocusVisible());
+    EXPECT_EQ(Ringed(), "Levels");
+    struct Step {
+        std::vector<eng::Key> keys;
+        const char* dialog;
+        const char* focused;
+    };
+    const Step steps[] = {
+        {{eng::Key::down, eng::Key::enter}, "UITipOnePlayer", "Size"},
+        {{eng::Key::back}, "UIMenu", "Levels"},
+        {{eng::Key::down, eng::Key::down, eng::Key::enter}, "UITipTowPlayer", "Size"},
+        {{eng::Key::back}, "UIMenu", "Levels"},
+        {{eng::Key::down, eng::Key::down, eng::Key::down, eng::Key::enter}, "UITipOptions",
+         "Music"},
+        {{eng::Key::back}, "UIMenu", "Levels"},
+        // The level list starts on the newest open level: level 1 of a fresh catalogue.
+        {{eng::Key::enter}, "UILevel", "UILevelBar"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.dialog);
+        for (eng::Key key : step.keys)
+            Key(key);
+        Settle();
+        EXPECT_EQ(Dialogs(), Strings{step.dialog});
+        EXPECT_EQ(Focused(), step.focused);
+        EXPECT_EQ(Ringed(), step.focused);
+    }
+    EXPECT_EQ(Events().Focused(), ctrl->uiLevel->mLevelBars[0]->mClickBtn);
+}
+
+TEST_F(FocusOnOpen, TheRatingPromptOverTheResultTakesTheFocusAndNoRingShowsUnderItsDim) {
+    BuildAndStart();
+    ctrl->uiMenu->Close(false, false, nullptr);
+    ctrl->StartFightGame(std::make_shared<DataLevel>(3, 3, Define::LevelGrade::easy));
+    Settle();
+    Key(eng::Key::tab);
+    // Both open in the same step; the prompt lies over the result dialog.
+    DataGameResult result;
+    result.SetGameResult(Define::Pieces::O);
+    ctrl->ShowTipRate();
+    ctrl->ShowGameResult(result);
+    Settle();
+    ASSERT_EQ(Dialogs(), (Strings{"UIGame", "UITipGameScore", "UITipRate"}));
+    EXPECT_EQ(Focused(), "Star1");
+    // Focus put on a covered control of the result dialog is not ringed through the dim layer.
+    Events().SetFocus(At("UITipGameScore/TryAgain").GetComponent<eng::Button>(), true);
+    EXPECT_EQ(Ringed(), "");
+    // Once the prompt has gone, the ring shows.
+    ctrl->uiTipRate->Continue();
+    Settle();
+    EXPECT_EQ(Ringed(), "TryAgain");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-// The level list as the player meets it: one bar per built-in level, locks that refuse clicks,
-// refreshes on every show, a click that starts exactly the bar's level, and the routes to the
-// options and back to the menu.
+// The level list as the player meets it: one bar per built-in level, locks that refuse clicks
+// and say how they open, refreshes on every show, a click that starts exactly the bar's level,
+// and the routes to the options and back to the menu.
 #include <memory>
 #include <string>
 
 #include "app/GameSceneTest.h"
 #include "data/DataLevels.h"
 #include "engine/Resources.h"
+#include "engine/render/DrawList.h"
 #include "engine/widgets/Control.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UILevelBar.h"
@@ -178,6 +179,56 @@ TEST_F(LevelList, AMissingBarTemplateMakesNoBarAndNoCrash) {
     Settle();
     EXPECT_EQ(Dialogs(), Strings{"UILevel"});
     EXPECT_TRUE(ctrl->uiLevel->mLevelBars.empty());
+}
+
+TEST_F(LevelList, ALockedBarSaysHowManyWinsOnTheLevelBeforeOpenIt) {
+    struct Case {
+        int winsOnLevel1;
+        const char* hint;  // on the bar of level 2
+    };
+    const Case cases[] = {
+        {0, "3 wins on level 1 open it"},
+        {1, "2 more wins on level 1 open it"},
+        {2, "1 more win on level 1 opens it"},
+    };
+    OpenList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.winsOnLevel1);
+        Catalogue().GetLevel(1)->WinTimes = c.winsOnLevel1;
+        Reopen();
+        EXPECT_EQ(Text(1, "UnlockHint"), c.hint);
+        EXPECT_EQ(Text(1, "LevelNo"), "Level 2");
+        EXPECT_EQ(Text(1, "Goal"), "");
+        // The open level names its goal instead and has no hint.
+        EXPECT_EQ(Text(0, "LevelNo"), "Level 1");
+        EXPECT_EQ(Text(0, "Goal"), "3 in a row");
+        EXPECT_EQ(Text(0, "UnlockHint"), "");
+    }
+    // Further down the list every locked bar names the level just before it.
+    EXPECT_EQ(Text(11, "UnlockHint"), "3 wins on level 11 open it");
+    Catalogue().GetLevel(1)->WinTimes = 3;
+    Catalogue().SetLevelLock(2, false);
+    Reopen();
+    EXPECT_EQ(Text(1, "UnlockHint"), "");
+    EXPECT_EQ(Text(1, "Goal"), "4 in a row");
+    EXPECT_EQ(Text(2, "UnlockHint"), "3 wins on level 2 open it");
+}
+
+TEST_F(LevelList, LockedBarsAreDrawnFadedAndTheirHintsAtFullStrength) {
+    OpenList();
+    const auto colourOf = [&](const eng::Node& node) {
+        for (const auto& cmd : eng::render::DrawList::Build(scene))
+            if (cmd.node == &node) return cmd.color;
+        ADD_FAILURE() << node.Name() << " is not drawn";
+        return eng::Color{};
+    };
+    const eng::Node& open = At("UILevel/Bars/0");
+    const eng::Node& locked = At("UILevel/Bars/1");
+    EXPECT_EQ(colourOf(open).a, 255);
+    EXPECT_LT(colourOf(locked).a, 255);
+    EXPECT_EQ(colourOf(At("UILevel/Bars/0/RowNum")).a, 255);
+    EXPECT_LT(colourOf(At("UILevel/Bars/1/RowNum")).a, 255);
+    EXPECT_EQ(colourOf(At("UILevel/Bars/1/UnlockHint")).a, 255);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The result dialog: which outcome views, score and win count a round's result shows, when the
-// next-level button is offered, silent outcomes with the sound off, and the three ways on.
+// next-level button is offered and what the way on says, silent outcomes with the sound off, the
+// three ways on, and the card put aside to see the board.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -8,6 +9,9 @@
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
 #include "engine/Audio.h"
+#include "engine/render/DrawList.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
 #include "rules/players/DataGameResult.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
@@ -18,7 +22,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-enum class Game { level1, customOnePlayer, twoPlayers };
+enum class Game { level1, customOnePlayer, twoPlayers, level12 };
 
 class ResultDialog : public GameSceneTest {
   protected:
@@ -27,8 +31,9 @@ class ResultDialog : public GameSceneTest {
         BuildAndStart();
         ctrl->uiMenu->Close(false, false, nullptr);
         switch (game) {
-            case Game::level1: {
-                auto level = DataLevels::Instance()->GetLevel(1);
+            case Game::level1:
+            case Game::level12: {
+                auto level = DataLevels::Instance()->GetLevel(game == Game::level1 ? 1 : 12);
                 level->WinTimes = winTimesBefore;
                 ctrl->StartGame(level);
                 break;
@@ -272,6 +277,97 @@ TEST_F(ResultDialog, NextMovesTheGameScreenToTheFollowingLevel) {
     EXPECT_FALSE(DataLevels::Instance()->GetLevel(2)->Lock);
     Settle();
     EXPECT_EQ(Dialogs(), Strings{"UIGame"});
+}
+
+struct NextWayCase {
+    const char* name;
+    Game game;
+    int winTimesBefore;
+    Define::Pieces side;
+    bool nextShown;
+    const char* words;  // the hint in the button's place, or the button's caption
+};
+
+class ResultNextWay : public ResultDialog, public ::testing::WithParamInterface<NextWayCase> {};
+
+TEST_P(ResultNextWay, SaysHowManyWinsOpenTheNextLevelOrWhereTheButtonLeads) {
+    const NextWayCase& c = GetParam();
+    Start(c.game, c.winTimesBefore);
+    Finish(c.side);
+    UITipGameScore& d = Dialog();
+    EXPECT_EQ(d.uiNextBtn->ActiveSelf(), c.nextShown);
+    EXPECT_EQ(d.uiWinBtn->ActiveSelf(), !c.nextShown);
+    EXPECT_EQ(c.nextShown ? d.uiNextCaption->text : d.uiNextHint->text, c.words);
+    // Nothing of the kind is drawn in a game that has no next level.
+    if (c.game == Game::customOnePlayer || c.game == Game::twoPlayers)
+        for (const auto& cmd : eng::render::DrawList::Build(scene))
+            EXPECT_FALSE(cmd.node == &d.uiNextHint->GetNode() || cmd.node == d.uiNextBtn)
+                << cmd.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ResultNextWay,
+    ::testing::Values(
+        NextWayCase{"FirstWin", Game::level1, 0, Define::Pieces::O, false,
+                    "2 more wins open the next level"},
+        NextWayCase{"SecondWin", Game::level1, 1, Define::Pieces::O, false,
+                    "1 more win opens the next level"},
+        NextWayCase{"LossBeforeAnyWin", Game::level1, 0, Define::Pieces::X, false,
+                    "3 wins open the next level"},
+        NextWayCase{"ThirdWin", Game::level1, 2, Define::Pieces::O, true, "Next level"},
+        NextWayCase{"LastLevelLeadsBackToTheFirst", Game::level12, 2, Define::Pieces::O, true,
+                    "Back to level 1"},
+        NextWayCase{"CustomGame", Game::customOnePlayer, 0, Define::Pieces::O, false, ""},
+        NextWayCase{"TwoPlayers", Game::twoPlayers, 0, Define::Pieces::X, false, ""}),
+    [](const ::testing::TestParamInfo<NextWayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ResultDialog, SeeBoardPutsTheCardAsideAndKeepsTheGameScreenOutOfReach) {
+    Start(Game::twoPlayers);
+    Finish(Define::Pieces::X);
+    UITipGameScore& d = Dialog();
+    const eng::Vec2 gameBack = At("UIGame/Back").WorldRect().Center();
+    Click("UITipGameScore/SeeBoard");
+    EXPECT_TRUE(d.ShowingBoard());
+    EXPECT_FALSE(d.uiResultCard->ActiveSelf());
+    EXPECT_EQ(d.uiBackdrop->alpha, 0.0f);
+    EXPECT_TRUE(d.uiShowResultBtn->ActiveSelf());
+    for (const auto& cmd : eng::render::DrawList::Build(scene))
+        EXPECT_NE(cmd.node, d.uiBackdrop) << "the dim layer is not drawn";
+    // The board is in view but the game screen's own controls still take no press.
+    EXPECT_EQ(eng::EventSystem::Of(scene)->HitTest(gameBack), nullptr);
+    Click("UITipGameScore/ShowResult");
+    EXPECT_FALSE(d.ShowingBoard());
+    EXPECT_TRUE(d.uiResultCard->ActiveSelf());
+    EXPECT_EQ(d.uiBackdrop->alpha, 1.0f);
+    EXPECT_FALSE(d.uiShowResultBtn->ActiveSelf());
+
+    // With the board in view the back key still reaches both dialogs, and the next result
+    // starts with the card shown.
+    Click("UITipGameScore/SeeBoard");
+    Key(eng::Key::back);
+    Settle();
+    EXPECT_EQ(Dialogs(), Strings{"UIMenu"});
+    Click("UIMenu/TowPlayers");
+    Settle();
+    Click("UITipTowPlayer/Play");
+    Settle();
+    Finish(Define::Pieces::O);
+    EXPECT_FALSE(d.ShowingBoard());
+    EXPECT_TRUE(d.uiResultCard->ActiveSelf());
+}
+
+TEST_F(ResultDialog, TheKeyboardFollowsTheCardAsideAndBack) {
+    Start(Game::twoPlayers);
+    Key(eng::Key::tab);  // the player is on the keyboard
+    Finish(Define::Pieces::X);
+    auto& events = *eng::EventSystem::Of(scene);
+    EXPECT_EQ(events.Focused()->GetNode().Name(), "TryAgain") << "the first way on";
+    EXPECT_TRUE(events.FocusVisible());
+    Dialog().SeeBoard();
+    EXPECT_EQ(events.Focused()->GetNode().Name(), "ShowResult");
+    Key(eng::Key::enter);
+    EXPECT_FALSE(Dialog().ShowingBoard());
+    EXPECT_EQ(events.Focused()->GetNode().Name(), "TryAgain");
 }
 
 }  // namespace

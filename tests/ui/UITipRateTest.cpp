@@ -6,6 +6,8 @@
 
 #include "app/GameSceneTest.h"
 #include "data/DataStats.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/EventSystem.h"
 #include "platform/AdSdk.h"
 #include "rules/players/DataGameResult.h"
 #include "ui/dialogs/UIMenu.h"
@@ -163,6 +165,39 @@ TEST_F(RatePrompt, LossesDrawsAndTwoPlayerWinsNeverOfferIt) {
         EXPECT_FALSE(Prompt().GetNode().ActiveSelf());
         ctrl->uiTipGameScore->Close(false, false, nullptr);
     }
+}
+
+TEST_F(RatePrompt, StarsFillUpToTheOneUnderThePointerOrTheKeyboardFocus) {
+    OpenPrompt();
+    const auto filled = [&] {
+        Strings out;
+        for (eng::Node* fill : Prompt().mStarFills)
+            if (fill->ActiveSelf()) out.push_back(fill->Parent()->Name());
+        return out;
+    };
+    const auto hover = [&](const char* star) {
+        const eng::Vec2 at = At(std::string("UITipRate/") + star).WorldRect().Center();
+        scene.GetInput().PushPointer({eng::PointerEvent::Type::move, at, 0});
+        Frames(1);
+    };
+    EXPECT_TRUE(filled().empty());
+    hover("Star3");
+    EXPECT_EQ(filled(), (Strings{"Star1", "Star2", "Star3"}));
+    EXPECT_EQ(Prompt().PreviewedStars(), 3);
+    hover("Continue");
+    EXPECT_TRUE(filled().empty());
+    // The keyboard: the focus moving along the stars fills them as it goes.
+    Key(eng::Key::tab);
+    ASSERT_EQ(eng::EventSystem::Of(scene)->Focused(), Prompt().mStarControls[0]);
+    EXPECT_EQ(filled(), Strings{"Star1"});
+    Key(eng::Key::right);
+    EXPECT_EQ(filled(), (Strings{"Star1", "Star2"}));
+    EXPECT_TRUE(MarksShown().empty()) << "filling is not choosing";
+    // Chosen: the marks show the rating while the dialog closes, the fills step aside.
+    Key(eng::Key::enter);
+    EXPECT_EQ(MarksShown(), (Strings{"Star1", "Star2"}));
+    Frames(1);
+    EXPECT_TRUE(filled().empty());
 }
 
 }  // namespace
