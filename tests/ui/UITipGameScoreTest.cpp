@@ -299,10 +299,11 @@ TEST_P(ResultNextWay, SaysHowManyWinsOpenTheNextLevelOrWhereTheButtonLeads) {
     EXPECT_EQ(d.uiWinBtn->ActiveSelf(), !c.nextShown);
     EXPECT_EQ(c.nextShown ? d.uiNextCaption->text : d.uiNextHint->text, c.words);
     // Nothing of the kind is drawn in a game that has no next level.
-    if (c.game == Game::customOnePlayer || c.game == Game::twoPlayers)
+    if (c.game == Game::customOnePlayer || c.game == Game::twoPlayers) {
         for (const auto& cmd : eng::render::DrawList::Build(scene))
             EXPECT_FALSE(cmd.node == &d.uiNextHint->GetNode() || cmd.node == d.uiNextBtn)
                 << cmd.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
