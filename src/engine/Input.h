@@ -1,6 +1,7 @@
 #pragma once
 // What the player did this frame. Backends queue keys and pointer events between frames; the
 // scene delivers them in the next frame and clears them when the frame ends.
+#include <optional>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -20,8 +21,9 @@ class Input {
   public:
     // Queues a key press for the next frame.
     void PushKey(Key key) { pendingKeys_.push_back(key); }
-    // Queues a pointer event (already mapped to canvas units) for the next frame.
-    void PushPointer(PointerEvent event) { pendingPointer_.push_back(event); }
+    // Queues a pointer event (already mapped to canvas units) for the next frame. A move that
+    // follows a move of the same pointer replaces it: only where the pointer is now counts.
+    void PushPointer(PointerEvent event);
 
     // True when `key` went down in the current frame.
     bool KeyDown(Key key) const;
@@ -31,6 +33,10 @@ class Input {
     const std::vector<Key>& KeysThisFrame() const { return keys_; }
     const std::vector<PointerEvent>& PointerThisFrame() const { return pointer_; }
     bool HasPending() const { return !pendingKeys_.empty() || !pendingPointer_.empty(); }
+    // True when keys, presses or releases wait for the next frame (moves aside).
+    bool HasPendingBesidesMoves() const;
+    // Where the last waiting mouse move goes, when one is waiting.
+    std::optional<Vec2> PendingMouseMove() const;
     Vec2 LastPointerPosition() const { return lastPointer_; }
 
     // Frame boundaries, called by the scene.

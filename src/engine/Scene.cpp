@@ -103,7 +103,7 @@ std::vector<Component*> Scene::AllComponents() const {
 
 void Scene::Step(double dt, const std::function<void()>& draw) {
     frameRequested_ = false;
-    changed_ = input_.HasPending();
+    changed_ = InputNeedsFrame();
     routines_.ClearActivity();
     input_.BeginFrame();
     deltaTime_ = dt;
@@ -134,8 +134,15 @@ void Scene::SetPaused(bool paused) {
     }
 }
 
+bool Scene::InputNeedsFrame() const {
+    if (input_.HasPendingBesidesMoves()) return true;
+    const std::optional<Vec2> move = input_.PendingMouseMove();
+    if (!move) return input_.HasPending();
+    return !moveFilter_ || moveFilter_(*move);
+}
+
 bool Scene::NeedsFrame() const {
-    if (frameRequested_ || changed_ || routines_.HadActivity() || input_.HasPending() ||
+    if (frameRequested_ || changed_ || routines_.HadActivity() || InputNeedsFrame() ||
         !startQueue_.empty() || routines_.WantsNextFrame(time_))
         return true;
     for (Component* c : AllComponents())

@@ -77,6 +77,10 @@ class Scene {
     void SetEventDispatcher(std::function<void(Scene&)> dispatcher) {
         dispatcher_ = std::move(dispatcher);
     }
+    // Tells whether a mouse move to a canvas point would change anything (the hovered control,
+    // a held press); the event dispatcher installs it. A move that would not needs no frame of
+    // its own: it is delivered with the next frame that runs. Without a filter every move does.
+    void SetMouseMoveFilter(std::function<bool(Vec2)> filter) { moveFilter_ = std::move(filter); }
     // The reference canvas that top-level nodes are laid out in.
     void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
     Vec2 CanvasSize() const { return canvasSize_; }
@@ -91,7 +95,8 @@ class Scene {
     //     a node or component was activated, deactivated, enabled, disabled, created, moved or
     //     destroyed (NoteChange), or RequestFrame was called (a running animation asks for
     //     every frame);
-    //   - while input or starts are pending, or a routine waits for the end of a frame;
+    //   - while input or starts are pending (mouse moves only when they would change something,
+    //     SetMouseMoveFilter), or a routine waits for the end of a frame;
     //   - while a component says its next tick would act on a state of its own
     //     (Component::NeedsTick), such as a turn the game screen has still to play;
     //   - when the earliest WaitSeconds routine is due (NextWakeIn tells when; the loop sleeps
@@ -134,7 +139,11 @@ class Scene {
     std::vector<Ref<Component>> startQueue_;
     RoutineScheduler routines_;
     Input input_;
+    // Whether the input waiting for the next frame needs that frame.
+    bool InputNeedsFrame() const;
+
     std::function<void(Scene&)> dispatcher_;
+    std::function<bool(Vec2)> moveFilter_;
     Vec2 canvasSize_{720.0f, 1280.0f};
     Color letterbox_{34, 38, 46, 255};
     double time_ = 0.0;

@@ -415,4 +415,34 @@ TEST_F(EventSystemTest, KeyboardLastUsedFlipsWithKeysAndPointerPresses) {
     EXPECT_EQ(events.FirstCandidateIn(dialog)->GetNode().Name(), "second");
 }
 
+TEST_F(EventSystemTest, AMouseMoveNeedsAFrameOnlyWhenItChangesWhatIsHovered) {
+    eng::Button& a = MakeButton("A", {100, 100});
+    Frames(3);
+    ASSERT_FALSE(scene.NeedsFrame());
+    auto move = [&](eng::Vec2 at) {
+        scene.GetInput().PushPointer({eng::PointerEvent::Type::move, at, 0});
+    };
+    move({600, 600});
+    EXPECT_FALSE(scene.NeedsFrame()) << "over nothing, as before";
+    move({100, 100});
+    EXPECT_TRUE(scene.NeedsFrame()) << "onto the button";
+    Frames(2);
+    ASSERT_EQ(events.Hovered(), &a);
+    move({120, 80});
+    EXPECT_FALSE(scene.NeedsFrame()) << "still over the same button";
+    move({400, 100});
+    EXPECT_TRUE(scene.NeedsFrame()) << "off it";
+    // Moves wait as one: the latest replaces the one before.
+    move({100, 100});
+    move({130, 100});
+    EXPECT_EQ(scene.GetInput().PendingMouseMove()->x, 130.0f);
+    Frames(1);
+    EXPECT_EQ(events.Hovered(), &a);
+    // While a press is held every move counts: it may leave or come back over its control.
+    Press({100, 100});
+    Frames(2);
+    move({110, 100});
+    EXPECT_TRUE(scene.NeedsFrame());
+}
+
 }  // namespace

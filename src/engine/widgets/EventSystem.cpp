@@ -58,6 +58,10 @@ EventSystem& EventSystem::Install(Scene& scene) {
     scene.SetEventDispatcher([ref = Ref<Component>(&events)](Scene&) {
         if (auto* live = static_cast<EventSystem*>(ref.Get())) live->Dispatch();
     });
+    scene.SetMouseMoveFilter([ref = Ref<Component>(&events)](Vec2 point) {
+        auto* live = static_cast<EventSystem*>(ref.Get());
+        return !live || live->MoveMatters(point);
+    });
     return events;
 }
 
@@ -106,6 +110,12 @@ bool EventSystem::IsPressed(const Control& control) const {
     for (const auto& [id, press] : pressed_)
         if (press.over && press.control.Get() == &control) return true;
     return false;
+}
+
+bool EventSystem::MoveMatters(Vec2 point) const {
+    // A held press shows whether the pointer is still over its control.
+    if (!pressed_.empty()) return true;
+    return HitTest(point) != hovered_.Get();
 }
 
 void EventSystem::Dispatch() {

@@ -55,6 +55,8 @@ class EventSystem : public Component {
     Control* Hovered() const { return hovered_.Get(); }
     // True while a press that began on `control` is held and the pointer is still over it.
     bool IsPressed(const Control& control) const;
+    // Whether the mouse moving to `point` would change what is hovered or pressed.
+    bool MoveMatters(Vec2 point) const;
 
     // Delivers the current frame's input; the scene calls it in phase 1.
     void Dispatch();

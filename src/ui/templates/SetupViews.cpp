@@ -60,7 +60,7 @@ eng::Text& BarText(Node& bar, const char* name, const char* text, float left, fl
 
 // The bar's second line, in smaller type under the first.
 eng::Text& BarNote(Node& bar, const char* name, float left, float width) {
-    return BarText(bar, name, "", left, width, false, SetupViews::kBarNoteRaise, 24.0f,
+    return BarText(bar, name, "", left, width, false, SetupViews::kBarNoteRaise, 23.0f,
                    Palette::softInk);
 }
 }  // namespace
@@ -147,11 +147,12 @@ Node& SetupViews::BuildLevelBar(Node& parent) {
     component.mTextLevelNo = &BarNote(bar, "LevelNo", 36.0f, 170.0f);
     component.mTextGoal = &BarNote(bar, "Goal", 220.0f, 340.0f);
     component.mTextUnlockHint = &BarNote(bar, "UnlockHint", 220.0f, 400.0f);
+    // On the first line, beside the wins, so the hint below has the bar's width.
     Node& lock = bar.CreateChild("Lock");
     lock.SetAnchors({1.0f, 0.5f});
     lock.pivot = {1.0f, 0.5f};
-    lock.anchoredPosition = {-20.0f, 0.0f};
-    lock.sizeDelta = {48.0f, 48.0f};
+    lock.anchoredPosition = {-22.0f, kBarLineRaise};
+    lock.sizeDelta = {40.0f, 40.0f};
     lock.AddComponent<eng::Image>().sprite = "art/lock.svg";
     component.mLockInfo = &lock;
     button.AddListener([&component] { component.OnClick(); });
