@@ -6,12 +6,12 @@
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/TweenPlayer.h"
+#include "rules/players/DataGameResult.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"
-#include "rules/players/DataGameResult.h"
 #include "ui/game/UIGame.h"
 
 namespace {
@@ -170,7 +170,8 @@ TEST_F(FocusOnOpen, AfterTheKeyboardADialogOpensWithItsFirstControlFocused) {
         {{eng::Key::back}, "UIMenu", "Levels"},
         {{eng::Key::down, eng::Key::down, eng::Key::enter}, "UITipTowPlayer", "Size"},
         {{eng::Key::back}, "UIMenu", "Levels"},
-        {{eng::Key::down, eng::Key::down, eng::Key::down, eng::Key::enter}, "UITipOptions",
+        {{eng::Key::down, eng::Key::down, eng::Key::down, eng::Key::enter},
+         "UITipOptions",
          "Music"},
         {{eng::Key::back}, "UIMenu", "Levels"},
         // The level list starts on the newest open level: level 1 of a fresh catalogue.

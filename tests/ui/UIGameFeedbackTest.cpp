@@ -61,7 +61,8 @@ TEST_F(GameFeedback, TheStatusLineBetweenTwoPeopleInEveryStateOfARound) {
         {"after O's answer", {4, 0}, "X to play"},
         {"X completes the top row", {0, 3, 1, 4, 2}, "X wins"},
         {"O completes the middle row", {0, 3, 1, 4, 8, 5}, "O wins"},
-        {"one cell left and no line possible", {0, 1, 2, 3, 4, 6, 7, 8},
+        {"one cell left and no line possible",
+         {0, 1, 2, 3, 4, 6, 7, 8},
          "Draw: no line is possible any more"},
         {"the board full without a line", {0, 1, 2, 3, 4, 6, 5, 8, 7}, "Draw: the board is full"},
     };
@@ -143,8 +144,8 @@ TEST_F(GameFeedback, TheStatusLineAgainstTheComputerInEveryStateOfARound) {
         if (std::find(seen.begin(), seen.end(), kind) == seen.end()) seen.push_back(kind);
         Wait(0.6);
         for (const char* dialog : {"UITipRate", "UITipGameScore"})
-            if (eng::Node* node = scene.FindRoot(dialog)) node->GetComponent<UIDialog>()->Close(
-                false, false, nullptr);
+            if (eng::Node* node = scene.FindRoot(dialog))
+                node->GetComponent<UIDialog>()->Close(false, false, nullptr);
         ctrl->TryAgain();
         Frames(1);
     }

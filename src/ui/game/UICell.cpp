@@ -92,7 +92,9 @@ void UICell::ShowPreview(Define::Pieces p, bool pressed) {
     }
     if (!previewImage_) return;
     // The preview wears the art of the piece it stands for.
-    eng::Node* piece = p == Define::Pieces::O ? Opieces : p == Define::Pieces::X ? Xpieces : nullptr;
+    eng::Node* piece = p == Define::Pieces::O   ? Opieces
+                       : p == Define::Pieces::X ? Xpieces
+                                                : nullptr;
     const eng::Image* art = piece ? piece->GetComponent<eng::Image>() : nullptr;
     previewImage_->sprite = art ? art->sprite : std::string{};
     previewImage_->GetNode().alpha = pressed ? 0.55f : 0.3f;

@@ -26,9 +26,9 @@ class UICell : public eng::Component {
         eng::Node* oPieces = nullptr;
         eng::Node* xPieces = nullptr;
         eng::Text* scoreTxt = nullptr;
-        eng::Image* face = nullptr;      // the cell's ground, shaded under a preview
-        eng::Node* lastMove = nullptr;   // the mark of the last move played
-        eng::Image* preview = nullptr;   // a faint piece: what a press would place
+        eng::Image* face = nullptr;     // the cell's ground, shaded under a preview
+        eng::Node* lastMove = nullptr;  // the mark of the last move played
+        eng::Image* preview = nullptr;  // a faint piece: what a press would place
     };
 
     explicit UICell(const Parts& parts);

@@ -241,9 +241,9 @@ void UIGame::ShowPreview() {
     bool pressed = false;
     const eng::EventSystem* events = eng::EventSystem::Of(GetScene());
     if (events && PersonToMove()) {
-        const eng::Control* control =
-            events->KeyboardLastUsed() && events->FocusVisible() ? events->Focused()
-                                                                 : events->Hovered();
+        const eng::Control* control = events->KeyboardLastUsed() && events->FocusVisible()
+                                          ? events->Focused()
+                                          : events->Hovered();
         const UICell* cell = control ? control->GetNode().GetComponent<UICell>() : nullptr;
         if (cell && cell->GetNode().Parent() == mCellsList) {
             target = cell->cellIndex();

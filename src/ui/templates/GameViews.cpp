@@ -33,8 +33,7 @@ eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game) {
     ViewKit::PlaceFromTop(tip, 195.0f, {680.0f, 110.0f});
     // The names stand beside their pieces: O's ends at its piece, X's begins at its piece.
     const Vec2 nameSize{200.0f, 60.0f};
-    game.uiSideO =
-        &ViewKit::Label(tip, "SideO", "You", 34.0f, 45.0f, nameSize, Palette::ink, true);
+    game.uiSideO = &ViewKit::Label(tip, "SideO", "You", 34.0f, 45.0f, nameSize, Palette::ink, true);
     game.uiSideO->GetNode().anchoredPosition.x = -kPieceX - 40.0f - nameSize.x * 0.5f;
     game.uiSideO->align = eng::Text::Align::right;
     ViewKit::Picture(tip, "TurnO", "art/o.svg", 45.0f, {64.0f, 64.0f}, -kPieceX);
@@ -74,8 +73,8 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
                     245.0f)
         .AddListener([&game] { game.Options(); });
     game.mCurrentTip = &TurnIndicator(root, game);
-    game.mStatusTxt = &ViewKit::Label(root, "Status", "", 44.0f, 290.0f, {680.0f, 64.0f},
-                                      Palette::ink, true);
+    game.mStatusTxt =
+        &ViewKit::Label(root, "Status", "", 44.0f, 290.0f, {680.0f, 64.0f}, Palette::ink, true);
 
     // The goal sits in the top bar, between Back and Options.
     const eng::Vec2 goalSize{320.0f, 60.0f};

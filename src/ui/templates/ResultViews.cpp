@@ -97,8 +97,8 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     // In the next-level button's place while the next level is closed: how many wins open it.
     Node& locked = card.CreateChild("NextLocked");
     ViewKit::PlaceFromTop(locked, 400.0f, size);
-    dialog.uiNextHint = &ViewKit::Label(locked, "Label", "", 30.0f, size.y * 0.5f, size,
-                                        Palette::softInk);
+    dialog.uiNextHint =
+        &ViewKit::Label(locked, "Label", "", 30.0f, size.y * 0.5f, size, Palette::softInk);
     locked.SetActive(false);
     dialog.uiWinBtn = &locked;
     ViewKit::Button(card, "TryAgain", "Try again", 520.0f, size).AddListener([&dialog] {
