@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DataDir.h"
+#include "app/GameAssets.h"
 #include "app/GameScene.h"
 #include "app/InstanceLock.h"
 #include "app/ScriptRunner.h"
@@ -93,6 +94,13 @@ int GameApp::Run(int argc, char** argv) {
     }
     const GameOptions& options = parsed.options;
 
+    // Before the data dir is touched: a game without its art and sounds is refused, not played.
+    const GameAssets::Located assets = GameAssets::Locate(eng::Assets::ExecutablePath());
+    if (assets.dir.empty()) {
+        std::cerr << "kinrow: " << assets.error << "\n";
+        return kCannotRun;
+    }
+
     std::string error;
     const fs::path dir = DataDir::Resolve(options.dataDir, &error);
     if (dir.empty()) {
@@ -120,7 +128,8 @@ int GameApp::Run(int argc, char** argv) {
     OpenStore(dir);
     SeedRandom(options);
     DesktopActivity::Configure(dir);
-    eng::Assets::SetRoot(KINROW_ASSETS_DIR);
+    eng::Assets::SetRoot(assets.dir.string());
+    eng::log::Info("Assets from ", assets.dir.string());
 
     int code = 0;
     {

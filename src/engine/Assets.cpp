@@ -45,6 +45,12 @@ std::string Assets::Resolve(const std::string& relative) {
     return (fs::path(RootPath()) / relative).string();
 }
 
+fs::path Assets::ExecutablePath() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : exe;
+}
+
 std::string Assets::FindFont(bool bold, std::string* error) {
     const std::string face = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     const std::vector<std::string> names =

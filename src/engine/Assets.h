@@ -1,5 +1,6 @@
 #pragma once
 // Where the game's files are: the assets folder (art, sounds) and the font the texts are set in.
+#include <filesystem>
 #include <string>
 
 namespace eng {
@@ -11,6 +12,10 @@ class Assets {
     static const std::string& Root();
     // The full path of an asset; an absolute path is returned unchanged.
     static std::string Resolve(const std::string& relative);
+
+    // The running program's own file, symlinks resolved (from /proc/self/exe); empty when the
+    // system does not say.
+    static std::filesystem::path ExecutablePath();
 
     // A usable font file: "fonts/" in the assets folder first, then DejaVu Sans where Debian puts
     // it, then any other common sans font on the system. Empty, with `error` saying what was

@@ -46,10 +46,11 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Runs kinrow with `args`, feeding `input` on stdin. `env` adds or replaces variables.
-inline ProcessResult RunKinrow(const std::vector<std::string>& args, const std::string& input,
-                               const TempDir& scratch,
-                               const std::vector<std::pair<std::string, std::string>>& env = {}) {
+// Runs the program `binary` with `args`, feeding `input` on stdin. `env` adds or replaces
+// variables.
+inline ProcessResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                                const std::string& input, const TempDir& scratch,
+                                const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const auto in = scratch.Path() / "stdin.txt";
     const auto out = scratch.Path() / "stdout.txt";
     const auto err = scratch.Path() / "stderr.txt";
@@ -68,7 +69,6 @@ inline ProcessResult RunKinrow(const std::vector<std::string>& args, const std::
         ::dup2(fdIn, 0);
         ::dup2(fdOut, 1);
         ::dup2(fdErr, 2);
-        const std::string binary = KinrowBinary();
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -83,6 +83,13 @@ inline ProcessResult RunKinrow(const std::vector<std::string>& args, const std::
     result.out = ReadAll(out);
     result.err = ReadAll(err);
     return result;
+}
+
+// Runs the built kinrow with `args`, feeding `input` on stdin.
+inline ProcessResult RunKinrow(const std::vector<std::string>& args, const std::string& input,
+                               const TempDir& scratch,
+                               const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    return RunProgram(KinrowBinary(), args, input, scratch, env);
 }
 
 // The lines of a text.

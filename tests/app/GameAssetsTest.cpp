@@ -1,0 +1,150 @@
+// The game finds its assets from where the program is, installed or in the build tree, and
+// refuses to start, touching nothing, when they are missing or incomplete.
+#include "app/GameAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/KinrowProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceAssets = fs::path(KINROW_TEST_SOURCE_DIR) / "assets";
+
+void CopyAssets(const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    fs::copy(kSourceAssets, to, fs::copy_options::recursive);
+}
+
+// A copy of the built program at `bin`/kinrow, as an installation or a moved build would have it.
+fs::path CopyProgram(const fs::path& bin) {
+    fs::create_directories(bin);
+    const fs::path program = bin / "kinrow";
+    fs::copy_file(KinrowBinary(), program);
+    return program;
+}
+
+TEST(GameAssets, TheManifestNamesEveryShippedFile) {
+    std::vector<std::string> shipped;
+    for (const auto& entry : fs::recursive_directory_iterator(kSourceAssets))
+        if (entry.is_regular_file())
+            shipped.push_back(entry.path().lexically_relative(kSourceAssets).generic_string());
+    std::sort(shipped.begin(), shipped.end());
+    EXPECT_EQ(GameAssets::Manifest(), shipped);
+    EXPECT_NE(std::find(shipped.begin(), shipped.end(), "art/o.svg"), shipped.end());
+}
+
+struct LayoutCase {
+    const char* name;
+    const char* assets;   // where the copy of the assets goes, relative to the scratch dir
+    const char* program;  // the program's path, relative to the scratch dir
+    const char* damage;   // a shipped file to remove ("-" prefix) or to empty, or nothing
+    const char* found;    // the folder expected, relative to the scratch dir; empty: refused
+    const char* says;     // part of the message when refused
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Layouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layouts, LocateFindsTheFolderOrSaysWhatIsWrong) {
+    const LayoutCase& c = GetParam();
+    TempDir scratch;
+    const fs::path root = scratch.Path();
+    if (*c.assets) CopyAssets(root / c.assets);
+    if (*c.damage == '-') {
+        fs::remove(root / c.assets / (c.damage + 1));
+    } else if (*c.damage) {
+        std::ofstream(root / c.assets / c.damage, std::ios::trunc);
+    }
+    const GameAssets::Located located = GameAssets::Locate(root / c.program);
+    if (*c.found) {
+        EXPECT_EQ(located.dir, root / c.found) << located.error;
+        EXPECT_TRUE(located.error.empty());
+    } else {
+        EXPECT_TRUE(located.dir.empty());
+        EXPECT_NE(located.error.find(c.says), std::string::npos) << located.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameAssets, Layouts,
+    ::testing::Values(
+        LayoutCase{"installed", "usr/share/kinrow", "usr/bin/kinrow", "", "usr/share/kinrow", ""},
+        LayoutCase{"buildTree", "build/src/app/assets", "build/src/app/kinrow", "",
+                   "build/src/app/assets", ""},
+        LayoutCase{"nowhere", "", "opt/bin/kinrow", "", "", "were not found beside /"},
+        LayoutCase{"missingFile", "usr/share/kinrow", "usr/bin/kinrow", "-art/x.svg", "",
+                   ": art/x.svg is missing or empty"},
+        LayoutCase{"emptyFile", "usr/share/kinrow", "usr/bin/kinrow", "sounds/win.wav", "",
+                   ": sounds/win.wav is missing or empty"},
+        LayoutCase{"buildTreeMissingFile", "build/assets", "build/kinrow", "-sounds/music.ogg", "",
+                   "build/assets are incomplete: sounds/music.ogg is"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameAssets, NothingFoundNamesBothPlacesLooked) {
+    const GameAssets::Located located = GameAssets::Locate("/opt/kinrow/bin/kinrow");
+    EXPECT_NE(located.error.find("/opt/kinrow/share/kinrow and /opt/kinrow/bin/assets"),
+              std::string::npos)
+        << located.error;
+}
+
+// The program itself, copied to where a player's machine would have it.
+class MovedProgram : public ::testing::Test {
+  protected:
+    ProcessResult Run(const fs::path& program, const std::string& script) {
+        return RunProgram(
+            program.string(),
+            {"--headless", "--data-dir", data.string(), "--seed", "3", "--script", "-"}, script,
+            scratch);
+    }
+
+    TempDir scratch;
+    fs::path data = scratch.Path() / "data";
+};
+
+TEST_F(MovedProgram, WithoutItsAssetsItRefusesToStartAndTouchesNothing) {
+    const fs::path program = CopyProgram(scratch.Path() / "bin");
+    const auto run = Run(program, "tick 2\nquit\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("kinrow: the game's files were not found beside " + program.string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(fs::exists(data));
+}
+
+TEST_F(MovedProgram, WithAnIncompleteAssetsFolderItRefusesToStartAndNamesWhatIsMissing) {
+    const fs::path program = CopyProgram(scratch.Path() / "usr" / "bin");
+    CopyAssets(scratch.Path() / "usr" / "share" / "kinrow");
+    fs::remove(scratch.Path() / "usr" / "share" / "kinrow" / "art" / "o.svg");
+    const auto run = Run(program, "tick 2\nquit\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("art/o.svg is missing"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(data));
+}
+
+TEST_F(MovedProgram, InstalledUnderAPrefixItDrawsTheSameMenuAsFromTheBuildTree) {
+    const fs::path program = CopyProgram(scratch.Path() / "prefix" / "bin");
+    CopyAssets(scratch.Path() / "prefix" / "share" / "kinrow");
+    const fs::path installedShot = scratch.Path() / "installed.png";
+    const fs::path builtShot = scratch.Path() / "built.png";
+    const auto installed = Run(program, "wait 1\nscreenshot " + installedShot.string() + "\n");
+    ASSERT_EQ(installed.exitCode, 0) << installed.err;
+    fs::remove_all(data);
+    const auto built = Run(KinrowBinary(), "wait 1\nscreenshot " + builtShot.string() + "\n");
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_GT(fs::file_size(installedShot), 8000u);
+    EXPECT_EQ(ReadAll(installedShot), ReadAll(builtShot));
+    const std::string log = ReadAll(data / "kinrow.log");
+    EXPECT_NE(
+        log.find("Assets from " + (fs::path(KinrowBinary()).parent_path() / "assets").string()),
+        std::string::npos);
+}
+
+}  // namespace
