@@ -34,37 +34,59 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Kinrow: k in a row, against the computer or a friend."};
     app.name("kinrow");
     app.set_version_flag("--version", std::string("kinrow ") + KINROW_VERSION);
-    app.footer("Also: kinrow sim --help  (computer games with no screen, for balancing)");
+    app.footer(
+        "Also: kinrow sim [OPTIONS]  (computer games with no screen, for balancing; see kinrow sim "
+        "--help)\nThe manual: man kinrow");
 
     std::string window;
     app.add_option("--data-dir", o.dataDir,
                    "Where progress and the log are kept (default $XDG_DATA_HOME/kinrow, else "
-                   "~/.local/share/kinrow)");
-    app.add_option("--log-level", o.logLevel, "Console log level: info, warn, error or off")
-        ->check(CLI::Validator(CheckLogLevel, "LEVEL"));
+                   "~/.local/share/kinrow)")
+        ->option_text("DIR");
+    app.add_option("--log-level", o.logLevel,
+                   "Console log level: info, warn (default), error or off")
+        ->check(CLI::Validator(CheckLogLevel, "LEVEL"))
+        ->option_text("LEVEL");
     std::uint64_t seed = 0;
     auto* seedOption =
-        app.add_option("--seed", seed, "Seed of the computer's random choices")->type_name("N");
+        app.add_option("--seed", seed,
+                       "Seed of the computer's random choices, for a repeatable game")
+            ->option_text("N");
     app.add_option("--window", window, "Window size, for instance 540x960")
-        ->check(CLI::Validator(CheckWindow, "WxH"));
+        ->check(CLI::Validator(CheckWindow, "WxH"))
+        ->option_text("WxH");
     app.add_flag("--fullscreen", o.fullscreen, "Start full screen");
-    auto* headless = app.add_flag("--headless", o.headless,
-                                  "No window: a virtual clock at 60 frames a second, driven by "
-                                  "--script");
+    app.add_flag("--headless", o.headless,
+                 "No window: a virtual clock at 60 frames a second, driven by "
+                 "--script");
     auto* script = app.add_option("--script", o.script,
-                                  "Automation script, one command a line (- reads standard input)")
-                       ->check(CLI::Validator(CheckScript, "FILE|-"));
-    headless->needs(script);
-    script->needs(headless);
+                                  "Automation script for --headless, one command a line (- reads "
+                                  "standard input)")
+                       ->check(CLI::Validator(CheckScript, "FILE|-"))
+                       ->option_text("FILE");
+    script->needs("--headless");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         std::ostringstream out, err;
-        const int code = app.exit(e, out, err);
-        result.exitCode = code == 0 ? 0 : kBadUsage;
-        result.output = code == 0 ? out.str() : err.str();
-        result.toStderr = code != 0;
+        if (app.exit(e, out, err) == 0) {
+            result.exitCode = 0;
+            result.output = out.str();
+            return result;
+        }
+        result.exitCode = kBadUsage;
+        result.output =
+            std::string("kinrow: ") + e.what() + "\nTry 'kinrow --help' for more information.\n";
+        result.toStderr = true;
+        return result;
+    }
+    if (o.headless && o.script.empty()) {
+        result.exitCode = kBadUsage;
+        result.output =
+            "kinrow: --headless requires --script\nTry 'kinrow --help' for more "
+            "information.\n";
+        result.toStderr = true;
         return result;
     }
     if (*seedOption) o.seed = seed;

@@ -4,14 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameContrl.h"
 #include "app/SimMatch.h"
@@ -31,15 +33,41 @@ struct OptionError {
     std::string message;
 };
 
-const std::map<std::string, Define::LevelGrade> kGrades = {{"easy", Define::LevelGrade::easy},
-                                                           {"medium", Define::LevelGrade::medium},
-                                                           {"hard", Define::LevelGrade::hard}};
-const std::map<std::string, SimOpponent> kOpponents = {{"random", SimOpponent::random},
-                                                       {"greedy", SimOpponent::greedy},
-                                                       {"computer", SimOpponent::computer},
-                                                       {"advisor", SimOpponent::advisor}};
-const std::map<std::string, SimOpens> kOpeners = {
+// The words each choice option takes, in the order the help lists them.
+template <class T>
+using Choices = std::vector<std::pair<std::string, T>>;
+const Choices<Define::LevelGrade> kGrades = {{"easy", Define::LevelGrade::easy},
+                                             {"medium", Define::LevelGrade::medium},
+                                             {"hard", Define::LevelGrade::hard}};
+const Choices<SimOpponent> kOpponents = {{"random", SimOpponent::random},
+                                         {"greedy", SimOpponent::greedy},
+                                         {"computer", SimOpponent::computer},
+                                         {"advisor", SimOpponent::advisor}};
+const Choices<SimOpens> kOpeners = {
     {"o", SimOpens::o}, {"x", SimOpens::x}, {"alternate", SimOpens::alternate}};
+
+// The words of `choices` joined by `separator`: "easy|medium|hard".
+template <class T>
+std::string Words(const Choices<T>& choices, const std::string& separator) {
+    std::string out;
+    for (const auto& [word, value] : choices)
+        out += (out.empty() ? "" : separator) + word;
+    return out;
+}
+
+// Reads `word` (any case) as one of `choices` into `out`; a bad option naming the words otherwise.
+template <class T>
+void Choose(const Choices<T>& choices, const std::string& option, const std::string& word, T& out) {
+    std::string lower = word;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const auto& [name, value] : choices)
+        if (name == lower) {
+            out = value;
+            return;
+        }
+    throw OptionError{option + " " + word + " is not one of " + Words(choices, ", ")};
+}
 
 // The level the options name: a copy of a built-in level's record, or a custom one.
 std::shared_ptr<DataLevel> LevelFor(const SimOptions& options) {
@@ -76,28 +104,38 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         "prints a JSON summary (decision times are X's analysis plus choice, in microseconds).",
         "kinrow sim"};
     std::string logLevel = "off";
+    std::string grade, opponent, opens;
     // Plain values with a presence test: this CLI11 reads "0" into an optional as "not given".
     std::uint64_t seed = 0;
     int levelId = 0;
-    auto* level = app.add_option("--level", levelId, "a built-in level's ID (1 to 12)");
-    auto* size = app.add_option("--size", options.size, "board side, 3 or more");
-    auto* line = app.add_option("--line", options.line, "pieces in a row that win");
-    auto* grade = app.add_option("--grade", options.grade, "easy, medium (default) or hard")
-                      ->transform(CLI::CheckedTransformer(kGrades, CLI::ignore_case));
-    level->excludes(size)->excludes(line)->excludes(grade);
+    auto* level =
+        app.add_option("--level", levelId, "a built-in level's ID, 1 to 12 (or --size and --line)")
+            ->option_text("ID");
+    auto* size = app.add_option("--size", options.size, "board side, 3 or more, with --line")
+                     ->option_text("N");
+    auto* line =
+        app.add_option("--line", options.line, "pieces in a row that win")->option_text("K");
+    auto* gradeOption =
+        app.add_option("--grade", grade, "the computer's grade with --size (default medium)")
+            ->option_text(Words(kGrades, "|"));
+    level->excludes(size)->excludes(line)->excludes(gradeOption);
     size->needs(line);
     line->needs(size);
-    grade->needs(size);
-    app.add_option("--games", options.games, "rounds to play (default 100)")
-        ->check(CLI::Range(1, 100000000));
-    app.add_option("--o", options.o, "O's player: random (default), greedy, computer or advisor")
-        ->transform(CLI::CheckedTransformer(kOpponents, CLI::ignore_case));
-    app.add_option("--opens", options.opens, "who opens: o, x or alternate (default)")
-        ->transform(CLI::CheckedTransformer(kOpeners, CLI::ignore_case));
+    gradeOption->needs(size);
+    app.add_option("--games", options.games, "rounds to play, 1 to 100000000 (default 100)")
+        ->check(CLI::Range(1, 100000000))
+        ->option_text("N");
+    app.add_option("--o", opponent, "O's player (default random)")
+        ->option_text(Words(kOpponents, "|"));
+    app.add_option("--opens", opens, "who opens each round (default alternate)")
+        ->option_text(Words(kOpeners, "|"));
     auto* seedOption =
-        app.add_option("--seed", seed, "seed of the random source (default: a fresh one, printed)");
-    app.add_option("--trace", options.trace, "write one JSON line per round to FILE");
-    app.add_option("--log-level", logLevel, "info, warn, error or off (default)");
+        app.add_option("--seed", seed, "seed of the random source (default: a fresh one, printed)")
+            ->option_text("N");
+    app.add_option("--trace", options.trace, "write one JSON line per round to FILE")
+        ->option_text("FILE");
+    app.add_option("--log-level", logLevel, "info, warn, error or off (default)")
+        ->option_text("LEVEL");
 
     try {
         app.parse(argc, argv);
@@ -112,6 +150,9 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
     try {
         if (!eng::log::ParseLevel(logLevel, options.logLevel))
             throw OptionError{"--log-level " + logLevel + " is not one of info, warn, error, off"};
+        if (!grade.empty()) Choose(kGrades, "--grade", grade, options.grade);
+        if (!opponent.empty()) Choose(kOpponents, "--o", opponent, options.o);
+        if (!opens.empty()) Choose(kOpeners, "--opens", opens, options.opens);
         CheckBoard(options);
     } catch (const OptionError& e) {
         err << "kinrow sim: " << e.message << "\n";

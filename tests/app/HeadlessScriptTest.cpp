@@ -260,14 +260,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{"missingScript", {"--headless", "--script", "/no/such/script"}, "/no/such/script"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KinrowProgram, HelpAndVersionExitZero) {
+TEST(KinrowProgram, HelpAndVersionExitZeroOnStandardOutput) {
     TempDir scratch;
-    const auto help = RunKinrow({"--help"}, "", scratch);
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("--data-dir"), std::string::npos);
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        const auto help = RunKinrow({flag}, "", scratch);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.err.empty()) << help.err;
+        EXPECT_EQ(help.out.find("Usage: kinrow [OPTIONS]"), help.out.find("Usage:"));
+        // Each value is named for what it is, and nothing of the parser's workings shows.
+        for (const char* option :
+             {"--data-dir DIR", "--log-level LEVEL", "--seed N", "--window WxH", "--fullscreen",
+              "--headless", "--script FILE", "--version", "kinrow sim", "man kinrow"})
+            EXPECT_NE(help.out.find(option), std::string::npos) << option << "\n" << help.out;
+        for (const char* internal : {"TEXT", "Needs:", "UINT", "INT"})
+            EXPECT_EQ(help.out.find(internal), std::string::npos) << internal << "\n" << help.out;
+    }
     const auto version = RunKinrow({"--version"}, "", scratch);
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.rfind("kinrow ", 0), 0u);
+    EXPECT_EQ(version.out, "kinrow " KINROW_PROJECT_VERSION "\n");
+}
+
+TEST(KinrowProgram, ABadFlagIsNamedWithTheProgramAndPointsToTheHelp) {
+    TempDir scratch;
+    const auto run = RunKinrow({"--colour"}, "", scratch);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    const auto lines = LinesOf(run.err);
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0].rfind("kinrow: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("--colour"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "Try 'kinrow --help' for more information.");
 }
 
 TEST(KinrowProgram, TheDefaultDataDirFollowsXdgThenHome) {

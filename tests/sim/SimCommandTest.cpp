@@ -103,8 +103,13 @@ TEST_F(SimTest, BadOptionsAreRefusedWithAMessageAndExitTwo) {
         {{"--grade", "hard"}, "--size"},
         {{"--level", "1", "--size", "3", "--line", "3"}, "excludes"},
         {{"--size", "5", "--line", "4", "--grade", "expert"}, "--grade"},
-        {{"--level", "1", "--o", "smart"}, "--o"},
-        {{"--level", "1", "--opens", "y"}, "--opens"},
+        {{"--level", "1", "--o", "smart"},
+         "--o smart is not one of random, greedy, computer, advisor"},
+        {{"--level", "1", "--opens", "y"}, "--opens y is not one of o, x, alternate"},
+        // The choices are words only: no internal number stands for one.
+        {{"--level", "1", "--opens", "1"}, "--opens 1 is not one of"},
+        {{"--size", "5", "--line", "4", "--grade", "3"},
+         "--grade 3 is not one of easy, medium, hard"},
         {{"--level", "1", "--games", "0"}, "--games"},
         {{"--level", "1", "--seed", "many"}, "--seed"},
         {{"--level", "1", "--log-level", "loud"}, "--log-level loud"},
@@ -132,6 +137,20 @@ TEST_F(SimTest, HelpListsTheOptions) {
     for (const char* option : {"--level", "--size", "--line", "--grade", "--games", "--o",
                                "--opens", "--seed", "--trace", "--log-level"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    for (const char* choices :
+         {"--grade easy|medium|hard", "--o random|greedy|computer", "--opens o|x|alternate"})
+        EXPECT_NE(r.out.find(choices), std::string::npos) << choices << "\n" << r.out;
+    EXPECT_EQ(r.out.find("->"), std::string::npos) << r.out;
+}
+
+TEST_F(SimTest, ChoiceWordsAreReadInAnyCase) {
+    const Result r = Sim({"--size", "4", "--line", "3", "--grade", "HARD", "--o", "Greedy",
+                          "--opens", "X", "--games", "2", "--seed", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json summary = Json::parse(r.out);
+    EXPECT_EQ(summary["grade"], "hard");
+    EXPECT_EQ(summary["o"], "greedy");
+    EXPECT_EQ(summary["opens"], "x");
 }
 
 TEST_F(SimTest, SummaryTalliesEveryRoundAndNamesTheLevel) {
