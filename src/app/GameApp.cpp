@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/SdlApp.h"
@@ -137,6 +138,7 @@ int GameApp::Run(int argc, char** argv) {
         GameScene::Build(scene);
         code = options.headless ? RunHeadless(scene, options.script) : RunWindow(scene, options);
     }
+    eng::Platform::EndOpeners();
     eng::log::Info("Kinrow ends with exit code ", code);
     eng::log::Flush();
     return code;

@@ -1,5 +1,9 @@
 #include "engine/Platform.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace eng {
 namespace {
 struct State {
@@ -10,6 +14,19 @@ struct State {
 State& S() {
     static State state;
     return state;
+}
+
+// What the link workers share with the program. Never destroyed: a worker may still be waiting
+// for a handler while the program's statics are torn down, and must find this intact.
+struct Openers {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int pending = 0;
+    int epoch = 0;  // raised by EndOpeners: workers started before it answer nobody
+};
+Openers& O() {
+    static Openers* openers = new Openers;
+    return *openers;
 }
 }  // namespace
 
@@ -22,9 +39,45 @@ void Platform::MoveToBackground() {
     if (S().hooks.moveToBackground) S().hooks.moveToBackground();
 }
 
-bool Platform::OpenUrl(const std::string& url) {
-    S().lastUrl = url;
-    return S().hooks.openUrl ? S().hooks.openUrl(url) : false;
+void Platform::OpenFirstUrl(std::vector<std::string> urls, LinkAnswer answer) {
+    S().lastUrl = urls.empty() ? std::string{} : urls.front();
+    std::function<bool(const std::string&)> open = S().hooks.openUrl;
+    if (!open) {
+        if (answer) answer({});
+        return;
+    }
+    Openers& o = O();
+    int epoch = 0;
+    {
+        std::lock_guard lock(o.mutex);
+        epoch = o.epoch;
+        ++o.pending;
+    }
+    std::thread([&o, epoch, urls = std::move(urls), answer = std::move(answer),
+                 open = std::move(open)] {
+        std::string taken;
+        for (const std::string& url : urls)
+            if (open(url)) {
+                taken = url;
+                break;
+            }
+        std::lock_guard lock(o.mutex);
+        if (o.epoch == epoch && answer) answer(taken);
+        --o.pending;
+        o.idle.notify_all();
+    }).detach();
+}
+
+void Platform::WaitForOpeners() {
+    Openers& o = O();
+    std::unique_lock lock(o.mutex);
+    o.idle.wait(lock, [&o] { return o.pending == 0; });
+}
+
+void Platform::EndOpeners() {
+    Openers& o = O();
+    std::lock_guard lock(o.mutex);
+    ++o.epoch;
 }
 
 int Platform::BackgroundRequests() {

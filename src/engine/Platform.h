@@ -4,23 +4,38 @@
 // answered harmlessly.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
 class Platform {
   public:
     struct Hooks {
-        std::function<void()> moveToBackground;               // minimise the window
-        std::function<bool(const std::string& url)> openUrl;  // no shell involved
+        std::function<void()> moveToBackground;  // minimise the window
+        // Hands a link to the system's link opener and waits for its answer: true when a handler
+        // took it. Called on a worker thread, never on the frame's. No shell is involved.
+        std::function<bool(const std::string& url)> openUrl;
     };
     static void SetHooks(Hooks hooks);
     // Sends the application to the background (the window is minimised); it keeps running.
     static void MoveToBackground();
-    // Opens `url` with the system's link opener; false when it could not.
-    static bool OpenUrl(const std::string& url);
+
+    // Called with the link a handler took, or the empty text when none did.
+    using LinkAnswer = std::function<void(const std::string& taken)>;
+    // Offers `urls` in order to the link opener until a handler takes one, on a worker thread, so
+    // the caller never waits while a handler starts; `answer` then runs on that thread (at once
+    // on the caller's when no opener is installed). Answers that come after EndOpeners are
+    // dropped.
+    static void OpenFirstUrl(std::vector<std::string> urls, LinkAnswer answer);
+    // Waits until every link offered so far has its answer; for tests and automation.
+    static void WaitForOpeners();
+    // From now on, openers still running answer nobody: the program is ending, and what their
+    // answers would use (the log) is going away. Does not wait for them.
+    static void EndOpeners();
 
     // Counters for tests and automation.
     static int BackgroundRequests();
+    // The first link of the latest OpenFirstUrl.
     static const std::string& LastOpenedUrl();
     static void ResetCounters();
 };

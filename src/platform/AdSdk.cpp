@@ -7,6 +7,10 @@ std::string AdSdk::StoreLink() {
     return std::string("market://details?id=") + KINROW_PACKAGE_ID;
 }
 
+std::string AdSdk::SoftwareCentreLink() {
+    return std::string("appstream://") + KINROW_PACKAGE_ID;
+}
+
 void AdSdk::OnCreate() {
     activity = DesktopActivity::Current();
     InitAnalytics();
@@ -39,7 +43,18 @@ void AdSdk::ShowBanner() {
 
 void AdSdk::ShowRate() {
     const std::string link = StoreLink();
-    if (!eng::Platform::OpenUrl(link)) eng::log::Warning("Could not open the store page ", link);
+    const std::string centre = SoftwareCentreLink();
+    // The store link first, as on a phone; a desktop seldom has a handler for it, and then its
+    // software centre shows the game's page. The answer comes later, from the opener's thread.
+    eng::Platform::OpenFirstUrl({link, centre}, [link, centre](const std::string& taken) {
+        if (taken == link)
+            eng::log::Info("Opened the store page ", link);
+        else if (taken == centre)
+            eng::log::Info("No handler took ", link, "; opened the software centre's page ",
+                           centre);
+        else
+            eng::log::Warning("Could not open the store page ", link, " nor ", centre);
+    });
 }
 
 void AdSdk::SentToBack() {

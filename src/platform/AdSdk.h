@@ -15,6 +15,9 @@ class AdSdk : public Singleton<AdSdk> {
   public:
     // "market://details?id=" and the package identifier the game was built with.
     static std::string StoreLink();
+    // "appstream://" and the package identifier: the game's page in the desktop's software
+    // centre, opened when no handler takes the store link.
+    static std::string SoftwareCentreLink();
 
     // The online parameter's value as the configuration agent holds it (may be empty).
     std::string GetOnlineParam(const std::string& key);
@@ -24,7 +27,8 @@ class AdSdk : public Singleton<AdSdk> {
     void OnPause();
     // Shows no banner; logs the online parameter "ad_opts".
     void ShowBanner();
-    // Opens the store page with the system's link opener.
+    // Opens the store page with the system's link opener, or the software centre's page when no
+    // handler takes the store link; returns at once, the outcome is logged.
     void ShowRate();
     // Moves the game to the background; it is not ended.
     void SentToBack();

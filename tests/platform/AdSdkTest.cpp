@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/LinkOpener.h"
 #include "engine/Platform.h"
 #include "support/TestScene.h"
 
@@ -123,6 +124,73 @@ TEST_F(AdSdkTest, TheStorePageLinkCarriesThePackageIdentifier) {
     EXPECT_EQ(AdSdk::StoreLink().rfind("market://details?id=", 0), 0u);
     EXPECT_GT(AdSdk::StoreLink().size(), std::string("market://details?id=").size());
 }
+
+// The desktop's link opener stood in for by a script that takes or refuses each scheme, as a
+// desktop with or without a handler for it would, and notes every link it is given.
+struct StoreLinkCase {
+    const char* name;
+    bool marketHandled;
+    bool centreHandled;
+    int offered;  // links given to the opener
+    eng::log::Level level;
+    const char* says;
+};
+
+void PrintTo(const StoreLinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoreLinkOnADesktop : public AdSdkTest, public ::testing::WithParamInterface<StoreLinkCase> {
+  protected:
+    ~StoreLinkOnADesktop() override { eng::Platform::SetHooks({}); }
+    void InstallOpener(bool market, bool centre) {
+        const fs::path script = dir / "opener";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '"
+                              << (dir / "offered").string()
+                              << "'\ncase \"$1\" in\n  market:*) exit " << (market ? 0 : 4)
+                              << ";;\n  appstream:*) exit " << (centre ? 0 : 4)
+                              << ";;\nesac\nexit 2\n";
+        fs::permissions(script, fs::perms::owner_all);
+        eng::Platform::SetHooks({{}, [script](const std::string& url) {
+                                     return eng::LinkOpener::Run(script.string(), url);
+                                 }});
+    }
+    Strings Offered() const {
+        Strings lines;
+        std::ifstream in(dir / "offered");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_P(StoreLinkOnADesktop, TheStoreLinkComesFirstThenTheSoftwareCentreAndTheLogSaysWhich) {
+    const StoreLinkCase& c = GetParam();
+    InstallOpener(c.marketHandled, c.centreHandled);
+    AdSdk::Instance()->ShowRate();
+    eng::Platform::WaitForOpeners();
+    const Strings both = {AdSdk::StoreLink(), AdSdk::SoftwareCentreLink()};
+    EXPECT_EQ(Offered(), Strings(both.begin(), both.begin() + c.offered));
+    EXPECT_EQ(AdSdk::SoftwareCentreLink(), "appstream://" + AdSdk::StoreLink().substr(20));
+    const std::string expected = std::string(c.says) + AdSdk::StoreLink() +
+                                 (c.offered == 1 ? ""
+                                                 : (c.marketHandled || c.centreHandled
+                                                        ? "; opened the software centre's page "
+                                                        : " nor ") +
+                                                       AdSdk::SoftwareCentreLink());
+    const Strings lines = Lines(c.level);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdSdk, StoreLinkOnADesktop,
+    ::testing::Values(StoreLinkCase{"storeHandled", true, false, 1, eng::log::Level::info,
+                                    "Opened the store page "},
+                      StoreLinkCase{"softwareCentre", false, true, 2, eng::log::Level::info,
+                                    "No handler took "},
+                      StoreLinkCase{"neither", false, false, 2, eng::log::Level::warn,
+                                    "Could not open the store page "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdSdkTest, SentToBackMovesTheGameToTheBackgroundAndBannersShowNothing) {
     eng::Node& dialog = scene.CreateNode("Dialog");

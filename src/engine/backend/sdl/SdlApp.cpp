@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "engine/Audio.h"
+#include "engine/LinkOpener.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
@@ -361,8 +362,10 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     if (!m.CreateRenderer(error)) return false;
 
     SDL_Window* window = m.window;
-    Platform::SetHooks({[window] { SDL_MinimizeWindow(window); },
-                        [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }});
+    // SDL's own URL opener cannot tell whether a handler took the link; the desktop's opener can.
+    Platform::SetHooks(
+        {[window] { SDL_MinimizeWindow(window); },
+         [](const std::string& url) { return LinkOpener::Run(LinkOpener::kProgram, url); }});
     gQuitRequested = false;
     return true;
 }
