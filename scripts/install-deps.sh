@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool x11-apps python3
+  # the icons drawn, the launcher, metainfo and manual page checked, the Debian package made
+  librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
 )
 
 # CI's own tools: a second compiler and the pinned formatter (scripts/install-deps.sh --ci).
