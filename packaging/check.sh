@@ -2,6 +2,8 @@
 # Checks of the installed game, run by CTest:
 #   check.sh silent COMMAND...      COMMAND succeeds and prints nothing at all (validators)
 #   check.sh no-warnings COMMAND... COMMAND succeeds and prints nothing on stderr (man --warnings)
+#   check.sh manual KINROW PAGE     the manual page PAGE names every option of KINROW --help
+#                                   and KINROW sim --help, and every automation command
 #   check.sh install BUILD_DIR ID   installs BUILD_DIR into a temporary prefix; everything a
 #                                   desktop looks for is there, and the installed program runs
 #                                   headless from it, finds its assets and draws the menu
@@ -101,6 +103,31 @@ check_install() {
   echo "installed in a temporary prefix, moved, and run headless from both: assets found, menu drawn"
 }
 
+# check_manual KINROW PAGE: what the program offers is all in its manual page.
+check_manual() {
+  local kinrow=$1 page=$2 text scratch_dir missing=()
+  text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
+  scratch_dir=$(mktemp -d)
+  local options commands
+  options=$({ "$kinrow" --help; "$kinrow" sim --help; } | grep -oE '(^|[ ,])--[a-z][a-z-]*' |
+    sed 's/^[ ,]*//' | sort -u)
+  # The list of commands is in the message for an unknown one.
+  commands=$(echo "no-such-command" | HOME="$scratch_dir" SDL_AUDIODRIVER=dummy "$kinrow" \
+    --headless --data-dir "$scratch_dir/data" --script - 2>&1 >/dev/null |
+    sed -n 's/.*(\(tick,.*\))$/\1/p' | tr -d ' ' | tr ',' '\n' || true)
+  rm -rf "$scratch_dir"
+  [ -n "$options" ] || fail "no options found in kinrow --help"
+  [ -n "$commands" ] || fail "no automation commands found in kinrow's message for an unknown one"
+  for option in $options; do
+    grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" <<<"$text" || missing+=("$option")
+  done
+  for command in $commands; do
+    grep -qE "^ +$command( |\$)" <<<"$text" || missing+=("command $command")
+  done
+  [ ${#missing[@]} -eq 0 ] || fail "the manual page does not cover: ${missing[*]}"
+  echo "the manual covers $(wc -w <<<"$options") options and $(wc -w <<<"$commands") commands"
+}
+
 mode=${1:-}
 shift || true
 case "$mode" in
@@ -112,10 +139,13 @@ case "$mode" in
     err=$("$@" 2>&1 >/dev/null) || fail "$* failed: $err"
     [ -z "$err" ] || fail "$* warns: $err"
     ;;
+  manual)
+    check_manual "$@"
+    ;;
   install)
     check_install "$@"
     ;;
   *)
-    fail "usage: check.sh silent|no-warnings COMMAND... | check.sh install BUILD_DIR ID"
+    fail "usage: check.sh silent|no-warnings COMMAND... | manual KINROW PAGE | install BUILD_DIR ID"
     ;;
 esac

@@ -138,7 +138,7 @@ TEST_F(SimTest, HelpListsTheOptions) {
                                "--opens", "--seed", "--trace", "--log-level"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const char* choices :
-         {"--grade easy|medium|hard", "--o random|greedy|computer", "--opens o|x|alternate"})
+         {"--grade easy|medium|hard", "--o random|greedy|computer|advisor", "--opens o|x|alternate"})
         EXPECT_NE(r.out.find(choices), std::string::npos) << choices << "\n" << r.out;
     EXPECT_EQ(r.out.find("->"), std::string::npos) << r.out;
 }
