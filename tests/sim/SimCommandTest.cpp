@@ -137,8 +137,8 @@ TEST_F(SimTest, HelpListsTheOptions) {
     for (const char* option : {"--level", "--size", "--line", "--grade", "--games", "--o",
                                "--opens", "--seed", "--trace", "--log-level"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
-    for (const char* choices :
-         {"--grade easy|medium|hard", "--o random|greedy|computer|advisor", "--opens o|x|alternate"})
+    for (const char* choices : {"--grade easy|medium|hard", "--o random|greedy|computer|advisor",
+                                "--opens o|x|alternate"})
         EXPECT_NE(r.out.find(choices), std::string::npos) << choices << "\n" << r.out;
     EXPECT_EQ(r.out.find("->"), std::string::npos) << r.out;
 }
