@@ -21,10 +21,6 @@ namespace {
 
 using P = Define::Pieces;
 
-P OtherSide(P side) {
-    return side == P::O ? P::X : P::O;
-}
-
 // A board from text, one character a cell in index order ('O', 'X', '.'); spaces are ignored.
 std::vector<P> Cells(const std::string& text) {
     std::vector<P> out;

@@ -18,10 +18,6 @@ namespace {
 using P = Define::Pieces;
 using G = Define::LevelGrade;
 
-P OtherSide(P side) {
-    return side == P::O ? P::X : P::O;
-}
-
 // Everything a taken-back game must agree on with the game played without the moves.
 struct GameState {
     std::vector<P> cells;
