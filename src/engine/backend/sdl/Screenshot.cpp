@@ -12,10 +12,19 @@
 namespace eng {
 namespace sdl {
 
-void DrawScene(Scene& scene, SdlPainter& painter, int width, int height) {
-    auto view = render::CanvasView::Fit(scene.CanvasSize(), width, height);
+const std::vector<render::IntRect>& DrawScene(Scene& scene, SdlPainter& painter,
+                                              const render::PixelTarget& target, bool full) {
+    auto view = render::CanvasView::Fit(scene.CanvasSize(), target.width, target.height);
     view.letterbox = scene.LetterboxColor();
-    painter.Paint(view, render::DrawList::Build(scene));
+    return painter.Paint(target, view, render::DrawList::Build(scene), full);
+}
+
+render::PixelTarget TargetOf(SDL_Surface* surface) {
+    if (!surface || !surface->pixels) return {};
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return {};
+    return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+            surface->pitch / 4};
 }
 
 SDL_Surface* RenderSceneToSurface(Scene& scene, int width, int height, std::string* error) {
@@ -31,18 +40,8 @@ SDL_Surface* RenderSceneToSurface(Scene& scene, int width, int height, std::stri
         if (error) *error = std::string("no memory for the picture: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        if (error) *error = std::string("the software renderer did not start: ") + SDL_GetError();
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    {
-        SdlPainter painter(renderer);
-        DrawScene(scene, painter, width, height);
-        SDL_RenderFlush(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
+    SdlPainter painter;
+    DrawScene(scene, painter, TargetOf(surface), true);
     return surface;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the scene offscreen through SDL's software renderer, with the same painter the window
-// uses, and saves it as a PNG. Needs no window and no video subsystem.
+// Draws the scene offscreen with the same painter the window uses, and saves it as a PNG. Needs
+// no window and no video subsystem.
 #include <string>
 
 namespace eng {

@@ -20,10 +20,9 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
-#include "engine/backend/sdl/SceneSurface.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlInput.h"
-#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlPresenter.h"
 
 namespace eng {
 namespace {
@@ -87,40 +86,11 @@ class FrameClock {
     double nextFrameAt_ = 0.0;
 };
 
-// A GPU worth using: a hardware DRI or NVIDIA device node, and software GL not forced.
-bool HardwareGpuLikely() {
-    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-        forced && *forced && *forced != '0')
-        return false;
-    std::error_code ec;
-    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
-    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end;
-         it.increment(ec))
-        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
-    return false;
-}
-
-bool IsSoftwareRasteriser(const std::string& glRenderer) {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
-        if (glRenderer.find(name) != std::string::npos) return true;
-    return false;
-}
-
-// GL_RENDERER of the OpenGL context an SDL renderer made current, or empty.
-std::string CurrentGlRenderer() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!get) return {};
-    const unsigned char* text = get(0x1F01 /* GL_RENDERER */);
-    return text ? reinterpret_cast<const char*>(text) : std::string{};
-}
-
 }  // namespace
 
 struct SdlApp::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<sdl::SdlPainter> painter;
+    std::unique_ptr<sdl::SdlPresenter> presenter;
     sdl::SdlAudioDevice audio;
     bool videoStarted = false;
     bool minimised = false;
@@ -132,59 +102,14 @@ struct SdlApp::Impl {
     ~Impl() {
         Platform::SetHooks({});
         if (Audio::Device() == &audio) Audio::SetDevice(nullptr);
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
+        presenter.reset();
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    bool CreateRenderer(std::string* error) {
-        const char* wanted = std::getenv("KINROW_RENDERER");
-        const std::string choice = wanted ? wanted : "auto";
-        std::string why;
-        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
-            renderer = SDL_CreateRenderer(window, -1, 0);
-            why = "as SDL_RENDER_DRIVER asks";
-        } else if (choice == "accelerated" || (choice == "auto" && HardwareGpuLikely())) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-            why = choice == "accelerated" ? "as KINROW_RENDERER asks" : "a GPU is present";
-            if (renderer && choice == "auto") {
-                // A GPU node may still end in a software rasteriser (a virtual machine's card):
-                // then SDL's own software renderer is faster and far lighter.
-                SDL_RendererInfo info{};
-                SDL_GetRendererInfo(renderer, &info);
-                const std::string gl = std::string(info.name).rfind("opengl", 0) == 0
-                                           ? CurrentGlRenderer()
-                                           : std::string{};
-                if (IsSoftwareRasteriser(gl)) {
-                    SDL_DestroyRenderer(renderer);
-                    renderer = nullptr;
-                    why = "the only GL is the software rasteriser " + gl;
-                }
-            }
-        } else {
-            why = choice == "software" ? "as KINROW_RENDERER asks" : "no hardware GPU was found";
-        }
-        if (!renderer) {
-            // SDL would otherwise back the software renderer's window surface with a GL
-            // texture, loading the whole GL stack (about 90 MB with a software rasteriser) for
-            // nothing: X11 shows a plain framebuffer just as fast.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!renderer) {
-            if (error) *error = std::string("no renderer could be made: ") + SDL_GetError();
-            return false;
-        }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        log::Info("Renderer: ", info.name, " (", why, ")");
-        painter = std::make_unique<sdl::SdlPainter>(renderer);
-        return true;
-    }
-
     void OutputSize(int& w, int& h) const {
-        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) SDL_GetWindowSize(window, &w, &h);
+        if (presenter) presenter->OutputSize(w, h);
+        else SDL_GetWindowSize(window, &w, &h);
     }
 
     Vec2 PointsToPixels() const {
@@ -194,17 +119,10 @@ struct SdlApp::Impl {
         return {ww > 0 ? float(pw) / float(ww) : 1.0f, wh > 0 ? float(ph) / float(wh) : 1.0f};
     }
 
-    void Draw(Scene& scene) {
-        if (!renderer) return;
-        int w = 0, h = 0;
-        OutputSize(w, h);
-        sdl::DrawScene(scene, *painter, w, h);
-    }
-
     void Present(Scene& scene) {
-        if (minimised) return;
-        Draw(scene);
-        SDL_RenderPresent(renderer);
+        if (minimised || !presenter) return;
+        // Only what changed is drawn and sent; an unchanged frame costs nothing.
+        presenter->Show(scene, redraw);
         redraw = false;
         if (!firstFrameReported) {
             firstFrameReported = true;
@@ -359,7 +277,11 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     }
     SDL_SetWindowMinimumSize(m.window, 180, 320);
     if (knowsScreen && !options.fullscreen) m.usable = usable;
-    if (!m.CreateRenderer(error)) return false;
+    m.presenter = std::make_unique<sdl::SdlPresenter>();
+    if (!m.presenter->Open(m.window, error)) {
+        m.presenter.reset();
+        return false;
+    }
 
     SDL_Window* window = m.window;
     // SDL's own URL opener cannot tell whether a handler took the link; the desktop's opener can.
@@ -440,32 +362,20 @@ void SdlApp::OpenSound(Scene& scene) {
 }
 
 void SdlApp::Draw(Scene& scene) {
-    impl_->Draw(scene);
+    if (impl_->presenter) impl_->presenter->Show(scene, true);
 }
 
 bool SdlApp::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height,
                         std::string* error) {
-    Impl& m = *impl_;
-    if (!m.renderer) {
+    if (!impl_->presenter) {
         if (error) *error = "no window is open";
         return false;
     }
-    m.OutputSize(width, height);
-    pixels.assign(std::size_t(width) * std::size_t(height), 0);
-    SDL_RenderFlush(m.renderer);
-    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             width * 4) != 0) {
-        if (error) *error = std::string("the window's pixels could not be read: ") + SDL_GetError();
-        return false;
-    }
-    return true;
+    return impl_->presenter->ReadPixels(pixels, width, height, error);
 }
 
 std::string SdlApp::RendererName() const {
-    if (!impl_->renderer) return {};
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(impl_->renderer, &info);
-    return info.name;
+    return impl_->presenter ? impl_->presenter->RendererName() : std::string{};
 }
 
 void SdlApp::FitInside(int& width, int& height, int areaWidth, int areaHeight) {

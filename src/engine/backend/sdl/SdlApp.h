@@ -55,7 +55,8 @@ class SdlApp {
     // The pixels of the window's drawing as 0xAARRGGBB, row by row; for tests and checks.
     bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height,
                     std::string* error);
-    // "software", "opengl", ... as SDL names the renderer in use.
+    // "software" when frames are drawn into the window's own buffer, else SDL's name of the GPU
+    // renderer ("opengl", ...).
     std::string RendererName() const;
 
     // Shrinks `width` x `height`, keeping its shape, to the largest size that fits an area of

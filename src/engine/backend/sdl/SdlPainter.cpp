@@ -1,62 +1,36 @@
 #include "engine/backend/sdl/SdlPainter.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/render/Blend.h"
+#include "engine/render/ShapeRaster.h"
 
 namespace eng::sdl {
 namespace {
+using render::Bitmap;
+using render::Blend;
 using render::CanvasView;
 using render::DrawCommand;
+using render::ImageRaster;
+using render::IntRect;
+using render::PixelTarget;
+using render::Placement;
+using render::RoundedBox;
+using render::ShapeRaster;
 
 constexpr std::size_t kCacheSoftLimit = 96;
-constexpr std::uint64_t kKeepPaints = 120;  // textures unused this many paints go
-
-SDL_Color ToSdl(Color c, unsigned char alpha) {
-    return SDL_Color{c.r, c.g, c.b, alpha};
-}
-
-// Points of a rounded rectangle of half size `half` centred at 0 (y down), clockwise, with the
-// outward direction at each: a unit normal on the arcs, the diagonal (±1, ±1) at square
-// corners, so that moving every point by its direction moves every edge by one unit.
-void RoundedOutline(Vec2 half, float radius, int segments, std::vector<Vec2>& points,
-                    std::vector<Vec2>& normals) {
-    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-    const int steps = radius > 0.5f ? segments : 0;
-    const Vec2 centres[4] = {{half.x - radius, -half.y + radius},
-                             {half.x - radius, half.y - radius},
-                             {-half.x + radius, half.y - radius},
-                             {-half.x + radius, -half.y + radius}};
-    const float startAngles[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
-    for (int corner = 0; corner < 4; ++corner) {
-        if (steps == 0) {
-            const float a = (startAngles[corner] + 45.0f) * std::numbers::pi_v<float> / 180.0f;
-            const Vec2 n{std::cos(a) > 0 ? 1.0f : -1.0f, std::sin(a) > 0 ? 1.0f : -1.0f};
-            points.push_back(centres[corner]);
-            normals.push_back(n);
-            continue;
-        }
-        for (int i = 0; i <= steps; ++i) {
-            const float a = (startAngles[corner] + 90.0f * float(i) / float(steps)) *
-                            std::numbers::pi_v<float> / 180.0f;
-            const Vec2 n{std::cos(a), std::sin(a)};
-            points.push_back(centres[corner] + n * radius);
-            normals.push_back(n);
-        }
-    }
-}
-
-Vec2 RotatePixel(Vec2 p, float canvasDegrees) {
-    // Counter-clockwise on the canvas (y up) is clockwise in y-down maths.
-    const float r = -canvasDegrees * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
+constexpr std::uint64_t kKeepPaints = 120;  // pictures unused this many paints go
+// A still part of the list is kept in a layer once an animation over it has run for a frame
+// and redraws at least this share of the canvas.
+constexpr long long kLayerShareDivisor = 4;
 
 bool EndsWith(const std::string& s, const char* tail) {
     const std::size_t n = std::char_traits<char>::length(tail);
@@ -65,9 +39,78 @@ bool EndsWith(const std::string& s, const char* tail) {
         if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
     return true;
 }
+
+// Canvas degrees counter-clockwise (y up) as a screen turn in radians, clockwise (y down).
+float ScreenAngle(float canvasDegrees) {
+    return canvasDegrees == 0.0f ? 0.0f : -canvasDegrees * std::numbers::pi_v<float> / 180.0f;
+}
+
+RoundedBox BoxOf(const CanvasView& view, const DrawCommand& cmd) {
+    RoundedBox box;
+    box.centre = view.ToPixel(cmd.centre);
+    box.half = {cmd.size.x * view.scale * 0.5f, cmd.size.y * view.scale * 0.5f};
+    box.radius = cmd.cornerRadius * view.scale;
+    box.angle = ScreenAngle(cmd.rotation);
+    return box;
+}
+
+// Everything about a command that shows; the node it came from does not.
+bool SameLook(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.centre == b.centre && a.size == b.size &&
+           a.layoutSize == b.layoutSize && a.rotation == b.rotation && a.color == b.color &&
+           a.cornerRadius == b.cornerRadius && a.thickness == b.thickness &&
+           a.sprite == b.sprite && a.text == b.text && a.fontSize == b.fontSize &&
+           a.bold == b.bold && a.align == b.align;
+}
+
+bool SameView(const CanvasView& a, const CanvasView& b) {
+    return a.canvas == b.canvas && a.pixelWidth == b.pixelWidth &&
+           a.pixelHeight == b.pixelHeight && a.scale == b.scale && a.offsetX == b.offsetX &&
+           a.offsetY == b.offsetY && a.letterbox == b.letterbox;
+}
+
+// The whole pixels of the canvas area (its edges rounded), where commands may draw.
+IntRect CanvasPixels(const CanvasView& view) {
+    const Rect area = view.CanvasPixels();
+    auto round = [](float v) { return int(std::floor(v + 0.5f)); };
+    return IntRect{round(area.x), round(area.y), round(area.x + area.w), round(area.y + area.h)}
+        .Intersect({0, 0, view.pixelWidth, view.pixelHeight});
+}
+
+// A 32-bit ARGB copy of `surface` with its colour premultiplied by alpha.
+bool ToBitmap(SDL_Surface* surface, Bitmap& out, bool maskOnly) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    out.width = argb->w;
+    out.height = argb->h;
+    const std::size_t n = std::size_t(argb->w) * std::size_t(argb->h);
+    if (maskOnly)
+        out.mask.resize(n);
+    else
+        out.colour.resize(n);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const std::uint32_t p = row[x];
+            const unsigned a = p >> 24;
+            const std::size_t i = std::size_t(y) * std::size_t(argb->w) + std::size_t(x);
+            if (maskOnly) {
+                out.mask[i] = std::uint8_t(a);
+                continue;
+            }
+            auto pre = [a](unsigned v) { return (v * a + 127) / 255; };
+            out.colour[i] = (a << 24) | (pre((p >> 16) & 0xff) << 16) |
+                            (pre((p >> 8) & 0xff) << 8) | pre(p & 0xff);
+        }
+    }
+    SDL_FreeSurface(argb);
+    return true;
+}
+
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlPainter::SdlPainter() {
     if (TTF_Init() == 0)
         ttfStarted_ = true;
     else
@@ -75,10 +118,6 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlPainter::~SdlPainter() {
-    for (auto& [key, t] : texts_)
-        SDL_DestroyTexture(t.texture);
-    for (auto& [key, t] : sprites_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
@@ -90,146 +129,220 @@ bool SdlPainter::FontReady(std::string* error) const {
     return false;
 }
 
-void SdlPainter::Paint(const CanvasView& view, const std::vector<DrawCommand>& list) {
+std::size_t SdlPainter::CacheBytes() const {
+    std::size_t bytes = layer_.pixels.capacity() * 4;
+    for (const auto& [key, entry] : texts_)
+        bytes += entry.bitmap.Bytes();
+    for (const auto& [key, entry] : sprites_)
+        bytes += entry.bitmap.Bytes();
+    return bytes;
+}
+
+bool SdlPainter::SameFrame(const PixelTarget& target, const CanvasView& view) const {
+    return target.pixels == target_.pixels && target.width == target_.width &&
+           target.height == target_.height && target.stride == target_.stride &&
+           SameView(view, view_);
+}
+
+const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const CanvasView& view,
+                                              const std::vector<DrawCommand>& list, bool full) {
     ++paints_;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& cmd : list) {
-        switch (cmd.kind) {
-            case DrawCommand::Kind::box:
-                // A dim covers the whole canvas even while its dialog's opening animation has it
-                // a little smaller; the bars get theirs below.
-                if (cmd.coversWindow)
-                    Fill(view.CanvasPixels(), cmd.color);
-                else
-                    Shape(view, cmd);
-                break;
-            case DrawCommand::Kind::focusRing:
-            case DrawCommand::Kind::ring:
-                Shape(view, cmd);
-                break;
-            case DrawCommand::Kind::image:
-                Sprite(view, cmd);
-                break;
-            case DrawCommand::Kind::text:
-                Label(view, cmd);
-                break;
-        }
-    }
-    // The bars go on last, so that nothing drawn past the canvas shows; then the boxes that
-    // cover the whole window tint them, in their drawing order.
-    Bars(view, view.letterbox, SDL_BLENDMODE_NONE);
-    for (const DrawCommand& cmd : list)
-        if (cmd.kind == DrawCommand::Kind::box && cmd.coversWindow && cmd.color.a > 0)
-            Bars(view, cmd.color, SDL_BLENDMODE_BLEND);
-    EvictUnused();
-}
-
-void SdlPainter::Fill(const Rect& pixels, Color color) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    const SDL_FRect area{pixels.x, pixels.y, pixels.w, pixels.h};
-    SDL_RenderFillRectF(renderer_, &area);
-}
-
-void SdlPainter::Bars(const CanvasView& view, Color color, SDL_BlendMode mode) {
-    const Rect area = view.CanvasPixels();
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    const float right = area.x + area.w, bottom = area.y + area.h;
-    const SDL_FRect bars[4] = {{0, 0, area.x, float(view.pixelHeight)},
-                               {right, 0, float(view.pixelWidth) - right, float(view.pixelHeight)},
-                               {area.x, 0, area.w, area.y},
-                               {area.x, bottom, area.w, float(view.pixelHeight) - bottom}};
-    for (const SDL_FRect& bar : bars)
-        if (bar.w > 0.0f && bar.h > 0.0f) SDL_RenderFillRectF(renderer_, &bar);
-}
-
-void SdlPainter::Shape(const CanvasView& view, const DrawCommand& cmd) {
-    const Vec2 centre = view.ToPixel(cmd.centre);
-    const Vec2 half{cmd.size.x * view.scale * 0.5f, cmd.size.y * view.scale * 0.5f};
-    if (half.x <= 0.0f || half.y <= 0.0f) return;
-    const float radius = cmd.cornerRadius * view.scale;
-    const int segments = std::clamp(int(radius / 2.0f), 2, 12);
-    std::vector<Vec2> points, normals;
-    RoundedOutline(half, radius, segments, points, normals);
-    const int n = int(points.size());
-    const SDL_Color solid = ToSdl(cmd.color, cmd.color.a), clear = ToSdl(cmd.color, 0);
-    const float feather = 0.75f;
-    auto place = [&](Vec2 p) {
-        const Vec2 q = RotatePixel(p, cmd.rotation);
-        return SDL_FPoint{centre.x + q.x, centre.y + q.y};
-    };
-    vertices_.clear();
-    indices_.clear();
-    auto vertex = [&](Vec2 p, SDL_Color c) {
-        vertices_.push_back(SDL_Vertex{place(p), c, SDL_FPoint{0, 0}});
-        return int(vertices_.size()) - 1;
-    };
-    // A band of `n` solid points with a soft outer edge of `feather` pixels on either side.
-    auto band = [&](const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, bool fill) {
-        const int base = int(vertices_.size());
-        for (int i = 0; i < n; ++i) {
-            vertex(inner[std::size_t(i)], solid);
-            vertex(outer[std::size_t(i)], clear);
-        }
-        for (int i = 0; i < n; ++i) {
-            const int j = (i + 1) % n;
-            const int a = base + 2 * i, b = base + 2 * j;
-            indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
-        }
-        if (fill) {
-            const int middle = vertex({0, 0}, solid);
-            for (int i = 0; i < n; ++i)
-                indices_.insert(indices_.end(), {middle, base + 2 * i, base + 2 * ((i + 1) % n)});
-        }
-    };
-    const std::size_t count = points.size();
-    std::vector<Vec2> inner(count), outer(count);
-    for (int i = 0; i < n; ++i) {
-        inner[std::size_t(i)] = points[std::size_t(i)] - normals[std::size_t(i)] * (feather * 0.5f);
-        outer[std::size_t(i)] = points[std::size_t(i)] + normals[std::size_t(i)] * (feather * 0.5f);
-    }
-    if (cmd.kind == DrawCommand::Kind::box) {
-        band(inner, outer, true);
+    full_ = full || previous_.empty() || !SameFrame(target, view);
+    if (full_) layer_ = Layer{};
+    target_ = target;
+    view_ = view;
+    canvasRect_ = CanvasPixels(view);
+    Resolve(view, list);
+    dirty_.Clear();
+    dirty_.SetLimit(target.Bounds());
+    if (full_) {
+        dirty_.Add(target.Bounds());
+        firstChange_ = 0;
     } else {
-        // The ring: its outer edge on the outline, its inner edge `thickness` further in, both
-        // softened.
-        const float t = std::max(1.0f, cmd.thickness * view.scale);
-        std::vector<Vec2> ringInner(count), ringInnerSoft(count);
-        for (int i = 0; i < n; ++i) {
-            ringInner[std::size_t(i)] = points[std::size_t(i)] - normals[std::size_t(i)] * t;
-            ringInnerSoft[std::size_t(i)] =
-                points[std::size_t(i)] - normals[std::size_t(i)] * (t + feather);
-        }
-        band(inner, outer, false);
-        band(ringInner, ringInnerSoft, false);
-        // Solid between the two softened edges.
-        const int base = int(vertices_.size());
-        for (int i = 0; i < n; ++i) {
-            vertex(inner[std::size_t(i)], solid);
-            vertex(ringInner[std::size_t(i)], solid);
-        }
-        for (int i = 0; i < n; ++i) {
-            const int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
-            indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
-        }
+        FindChanges();
     }
-    // Untextured geometry blends by the renderer's draw mode, which the clear left at none.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
-                       int(indices_.size()));
+    UpdateLayer();
+    changed_ = dirty_.Rects();
+    for (const IntRect& rect : changed_)
+        Redraw(target, rect);
+    previousFirstChange_ = firstChange_;
+    previous_.swap(items_);
+    EvictUnused();
+    return changed_;
 }
 
-SdlPainter::CachedTexture* SdlPainter::SpriteTexture(const std::string& sprite, int width,
-                                                     int height) {
+void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>& list) {
+    items_.clear();
+    items_.reserve(list.size());
+    for (const DrawCommand& cmd : list) {
+        Item item;
+        item.cmd = cmd;
+        if (cmd.kind == DrawCommand::Kind::image) {
+            const int w = std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)));
+            const int h = std::max(1, int(std::lround(cmd.layoutSize.y * view.scale)));
+            item.bitmap = SpriteBitmap(cmd.sprite, w, h);
+            const Vec2 size{cmd.size.x * view.scale, cmd.size.y * view.scale};
+            item.placement = {view.ToPixel(cmd.centre), {-size.x * 0.5f, -size.y * 0.5f}, size,
+                              ScreenAngle(cmd.rotation)};
+        } else if (cmd.kind == DrawCommand::Kind::text) {
+            const int pixelSize = std::max(1, int(std::lround(cmd.fontSize * view.scale)));
+            const int wrapWidth = std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)));
+            item.bitmap = TextBitmap(cmd, pixelSize, wrapWidth);
+            if (item.bitmap) {
+                // The drawn size follows the node's scale; the text sits in its box by its
+                // alignment and is centred vertically.
+                const float k = cmd.layoutSize.x > 0.0f ? cmd.size.x / cmd.layoutSize.x : 1.0f;
+                const float w = float(item.bitmap->width) * k;
+                const float h = float(item.bitmap->height) * k;
+                const float boxW = cmd.size.x * view.scale;
+                float dx = -w * 0.5f;
+                if (cmd.align == Text::Align::left) dx = -boxW * 0.5f;
+                if (cmd.align == Text::Align::right) dx = boxW * 0.5f - w;
+                item.placement = {view.ToPixel(cmd.centre), {dx, -h * 0.5f}, {w, h},
+                                  ScreenAngle(cmd.rotation)};
+            }
+        }
+        if (item.bitmap) {
+            item.bounds = ImageRaster::Bounds(*item.bitmap, item.placement);
+        } else if (cmd.kind != DrawCommand::Kind::text) {
+            // Boxes, rings, and art that could not be loaded (shown as its box).
+            item.bounds = ShapeRaster::Bounds(BoxOf(view, cmd));
+        }
+        item.bounds = item.bounds.Intersect(canvasRect_);
+        items_.push_back(std::move(item));
+    }
+}
+
+void SdlPainter::FindChanges() {
+    const std::size_t n = items_.size(), m = previous_.size();
+    std::size_t first = 0;
+    while (first < n && first < m && SameLook(items_[first].cmd, previous_[first].cmd))
+        ++first;
+    std::size_t tail = 0;
+    while (tail < n - first && tail < m - first &&
+           SameLook(items_[n - 1 - tail].cmd, previous_[m - 1 - tail].cmd))
+        ++tail;
+    firstChange_ = first;
+    for (std::size_t i = first; i < m - tail; ++i)
+        dirty_.Add(previous_[i].bounds);
+    for (std::size_t i = first; i < n - tail; ++i)
+        dirty_.Add(items_[i].bounds);
+}
+
+void SdlPainter::UpdateLayer() {
+    const bool worth = firstChange_ > 0 && dirty_.Area() * kLayerShareDivisor >= canvasRect_.Area();
+    if (!worth) {
+        // Drawing around the change is cheap: no layer, and no memory held for one.
+        layer_ = Layer{};
+        return;
+    }
+    // The layer holds its items as long as none of them changed.
+    if (layer_.count > 0 && layer_.count <= firstChange_) return;
+    layer_ = Layer{};
+    // Only once the same part has stayed still over two frames: a one-off change does not pay
+    // for drawing a layer.
+    if (firstChange_ != previousFirstChange_) return;
+    layer_.area = canvasRect_;
+    layer_.count = firstChange_;
+    const int w = layer_.area.x1 - layer_.area.x0, h = layer_.area.y1 - layer_.area.y0;
+    layer_.pixels.assign(std::size_t(w) * std::size_t(h), Blend::Opaque(kBackground));
+    const PixelTarget layer{
+        layer_.pixels.data() - layer_.area.x0 - std::ptrdiff_t(layer_.area.y0) * w,
+        layer_.area.x1, layer_.area.y1, w};
+    const std::size_t cover = TopCover(layer_.area, layer_.count);
+    for (std::size_t i = cover == kNone ? 0 : cover; i < layer_.count; ++i)
+        DrawItem(layer, layer_.area, items_[i]);
+}
+
+std::size_t SdlPainter::TopCover(const IntRect& rect, std::size_t end) const {
+    // The topmost opaque, unturned box that covers the whole rectangle hides everything below.
+    for (std::size_t i = std::min(end, items_.size()); i-- > 0;) {
+        const DrawCommand& cmd = items_[i].cmd;
+        if (cmd.kind != DrawCommand::Kind::box || cmd.color.a != 255 || cmd.rotation != 0.0f)
+            continue;
+        const RoundedBox box = BoxOf(view_, cmd);
+        const float r = std::min(box.radius, std::min(box.half.x, box.half.y));
+        const float left = box.centre.x - box.half.x, right = box.centre.x + box.half.x;
+        const float top = box.centre.y - box.half.y, bottom = box.centre.y + box.half.y;
+        // Its two solid crossing bands, between the rounded corners.
+        const IntRect wide{int(std::ceil(left)), int(std::ceil(top + r)), int(std::floor(right)),
+                           int(std::floor(bottom - r))};
+        const IntRect tall{int(std::ceil(left + r)), int(std::ceil(top)),
+                           int(std::floor(right - r)), int(std::floor(bottom))};
+        if (wide.Contains(rect) || tall.Contains(rect)) return i;
+    }
+    return kNone;
+}
+
+void SdlPainter::Redraw(const PixelTarget& target, const IntRect& rect) {
+    const IntRect area = rect.Intersect(canvasRect_);
+    if (!area.Empty()) {
+        const bool layerFits = layer_.count > 0 && layer_.area.Contains(area);
+        const std::size_t cover = TopCover(area, items_.size());
+        std::size_t start = 0;
+        if (cover != kNone && (!layerFits || cover >= layer_.count)) {
+            start = cover;
+        } else if (layerFits) {
+            const int w = layer_.area.x1 - layer_.area.x0;
+            for (int y = area.y0; y < area.y1; ++y)
+                std::memcpy(target.Row(y) + area.x0,
+                            layer_.pixels.data() + std::ptrdiff_t(y - layer_.area.y0) * w +
+                                (area.x0 - layer_.area.x0),
+                            std::size_t(area.x1 - area.x0) * 4);
+            start = layer_.count;
+        } else {
+            for (int y = area.y0; y < area.y1; ++y)
+                std::fill(target.Row(y) + area.x0, target.Row(y) + area.x1,
+                          Blend::Opaque(kBackground));
+        }
+        for (std::size_t i = start; i < items_.size(); ++i)
+            if (!items_[i].bounds.Intersect(area).Empty()) DrawItem(target, area, items_[i]);
+    }
+    Bars(target, rect);
+}
+
+void SdlPainter::DrawItem(const PixelTarget& target, const IntRect& clip, const Item& item) const {
+    const DrawCommand& cmd = item.cmd;
+    if (item.bitmap) {
+        ImageRaster::Draw(target, clip, *item.bitmap, item.placement, cmd.color);
+        return;
+    }
+    switch (cmd.kind) {
+        case DrawCommand::Kind::box:
+        case DrawCommand::Kind::image:  // art that could not be loaded still shows where it is
+            ShapeRaster::Fill(target, clip, BoxOf(view_, cmd), cmd.color);
+            break;
+        case DrawCommand::Kind::focusRing:
+        case DrawCommand::Kind::ring:
+            ShapeRaster::Ring(target, clip, BoxOf(view_, cmd),
+                              std::max(1.0f, cmd.thickness * view_.scale), cmd.color);
+            break;
+        case DrawCommand::Kind::text:
+            break;
+    }
+}
+
+void SdlPainter::Bars(const PixelTarget& target, const IntRect& clip) const {
+    const std::uint32_t colour = Blend::Opaque(view_.letterbox);
+    const IntRect c = canvasRect_;
+    const IntRect bars[4] = {{0, 0, c.x0, target.height},
+                             {c.x1, 0, target.width, target.height},
+                             {c.x0, 0, c.x1, c.y0},
+                             {c.x0, c.y1, c.x1, target.height}};
+    for (const IntRect& bar : bars) {
+        const IntRect r = bar.Intersect(clip).Intersect(target.Bounds());
+        for (int y = r.y0; y < r.y1; ++y)
+            std::fill(target.Row(y) + r.x0, target.Row(y) + r.x1, colour);
+    }
+}
+
+const Bitmap* SdlPainter::SpriteBitmap(const std::string& sprite, int width, int height) {
     const bool vector = EndsWith(sprite, ".svg");
     // Bitmaps are loaded once and scaled when drawn; vector art is rasterised per size.
     const SpriteKey key{sprite, vector ? width : 0, vector ? height : 0};
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUsed = paints_;
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.ok ? &it->second.bitmap : nullptr;
     }
     const std::string path = Assets::Resolve(sprite);
     SDL_Surface* surface = nullptr;
@@ -239,38 +352,15 @@ SdlPainter::CachedTexture* SdlPainter::SpriteTexture(const std::string& sprite, 
     } else {
         surface = IMG_Load(path.c_str());
     }
-    CachedTexture entry;
+    CachedBitmap& entry = sprites_[key];
     entry.lastUsed = paints_;
     if (surface) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        entry.width = surface->w;
-        entry.height = surface->h;
+        entry.ok = ToBitmap(surface, entry.bitmap, false);
         SDL_FreeSurface(surface);
     }
-    if (!entry.texture && reportedMissing_.insert(sprite).second)
+    if (!entry.ok && reportedMissing_.insert(sprite).second)
         log::Error("Image '", sprite, "' could not be loaded from ", path, ": ", IMG_GetError());
-    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    auto& stored = sprites_[key] = entry;
-    return stored.texture ? &stored : nullptr;
-}
-
-void SdlPainter::Sprite(const CanvasView& view, const DrawCommand& cmd) {
-    const int w = std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)));
-    const int h = std::max(1, int(std::lround(cmd.layoutSize.y * view.scale)));
-    CachedTexture* art = SpriteTexture(cmd.sprite, w, h);
-    if (!art) {
-        // Missing art still shows where it belongs.
-        Shape(view, cmd);
-        return;
-    }
-    const Vec2 centre = view.ToPixel(cmd.centre);
-    const SDL_FRect dst{centre.x - cmd.size.x * view.scale * 0.5f,
-                        centre.y - cmd.size.y * view.scale * 0.5f, cmd.size.x * view.scale,
-                        cmd.size.y * view.scale};
-    SDL_SetTextureColorMod(art->texture, cmd.color.r, cmd.color.g, cmd.color.b);
-    SDL_SetTextureAlphaMod(art->texture, cmd.color.a);
-    SDL_RenderCopyExF(renderer_, art->texture, nullptr, &dst, -double(cmd.rotation), nullptr,
-                      SDL_FLIP_NONE);
+    return entry.ok ? &entry.bitmap : nullptr;
 }
 
 TTF_Font* SdlPainter::Font(bool bold, int pixelSize) {
@@ -293,65 +383,38 @@ TTF_Font* SdlPainter::Font(bool bold, int pixelSize) {
     return font;
 }
 
-SdlPainter::CachedTexture* SdlPainter::TextTexture(const DrawCommand& cmd, int pixelSize,
-                                                   int wrapWidth) {
+const Bitmap* SdlPainter::TextBitmap(const DrawCommand& cmd, int pixelSize, int wrapWidth) {
     const TextKey key{cmd.text, cmd.bold, pixelSize, wrapWidth, int(cmd.align)};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = paints_;
-        return &it->second;
+        return it->second.ok ? &it->second.bitmap : nullptr;
     }
     TTF_Font* font = Font(cmd.bold, pixelSize);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, cmd.align == Text::Align::left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : cmd.align == Text::Align::right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
-    // White glyphs, tinted when drawn: one texture serves every colour and fade.
+    // Only the glyphs' coverage is kept, tinted when drawn: one picture serves every colour and
+    // fade.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, cmd.text.c_str(),
                                                           SDL_Color{255, 255, 255, 255}, wrapWidth);
-    if (!surface) return nullptr;
-    CachedTexture entry;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    entry.width = surface->w;
-    entry.height = surface->h;
+    CachedBitmap& entry = texts_[key];
     entry.lastUsed = paints_;
-    SDL_FreeSurface(surface);
-    if (!entry.texture) return nullptr;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    return &(texts_[key] = entry);
-}
-
-void SdlPainter::Label(const CanvasView& view, const DrawCommand& cmd) {
-    const int pixelSize = std::max(1, int(std::lround(cmd.fontSize * view.scale)));
-    const int wrapWidth = std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)));
-    CachedTexture* text = TextTexture(cmd, pixelSize, wrapWidth);
-    if (!text) return;
-    // The drawn size follows the node's scale; the text sits in its box by its alignment and is
-    // centred vertically.
-    const float k = cmd.layoutSize.x > 0.0f ? cmd.size.x / cmd.layoutSize.x : 1.0f;
-    const float w = float(text->width) * k, h = float(text->height) * k;
-    const float boxW = cmd.size.x * view.scale;
-    float dx = -w * 0.5f;
-    if (cmd.align == Text::Align::left) dx = -boxW * 0.5f;
-    if (cmd.align == Text::Align::right) dx = boxW * 0.5f - w;
-    const Vec2 centre = view.ToPixel(cmd.centre);
-    const SDL_FRect dst{centre.x + dx, centre.y - h * 0.5f, w, h};
-    const SDL_FPoint pivot{-dx, h * 0.5f};
-    SDL_SetTextureColorMod(text->texture, cmd.color.r, cmd.color.g, cmd.color.b);
-    SDL_SetTextureAlphaMod(text->texture, cmd.color.a);
-    SDL_RenderCopyExF(renderer_, text->texture, nullptr, &dst, -double(cmd.rotation), &pivot,
-                      SDL_FLIP_NONE);
+    if (surface) {
+        entry.ok = ToBitmap(surface, entry.bitmap, true);
+        SDL_FreeSurface(surface);
+    }
+    return entry.ok ? &entry.bitmap : nullptr;
 }
 
 void SdlPainter::EvictUnused() {
     auto sweep = [&](auto& cache) {
         if (cache.size() <= kCacheSoftLimit) return;
         for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.lastUsed + kKeepPaints < paints_) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.lastUsed + kKeepPaints < paints_)
                 it = cache.erase(it);
-            } else {
+            else
                 ++it;
-            }
         }
     };
     sweep(texts_);

@@ -1,9 +1,13 @@
 #pragma once
-// Draws a draw list with an SDL renderer: the canvas background, filled rounded boxes, SVG and
-// bitmap art rasterised at the size they are laid out at, texts in the game's font, the focus
-// ring, and the letterbox bars. The window and the screenshot both draw through this class, so
-// what a screenshot shows is what the window shows. Internal to the SDL backend.
-#include <SDL.h>
+// Draws a draw list into a 32-bit frame buffer: the canvas background, anti-aliased rounded boxes
+// and rings, SVG and bitmap art rasterised at the size they are laid out at, texts in the game's
+// font, the focus ring, and the letterbox bars. The window and the screenshot both draw through
+// this class, so what a screenshot shows is what the window shows.
+//
+// A painter remembers the frame it drew last: the next Paint into the same buffer draws only the
+// rectangles where the list differs, starting from the topmost opaque box that covers each one,
+// and while an animation plays over a still part of the list it keeps that part drawn once in a
+// saved layer. Internal to the SDL backend (fonts and art come through SDL_ttf and SDL_image).
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -14,7 +18,10 @@
 #include <vector>
 
 #include "engine/render/CanvasView.h"
+#include "engine/render/DirtyRegion.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ImageRaster.h"
+#include "engine/render/PixelTarget.h"
 
 namespace eng::sdl {
 
@@ -22,47 +29,79 @@ class SdlPainter {
   public:
     static constexpr Color kBackground{238, 241, 245, 255};
 
-    explicit SdlPainter(SDL_Renderer* renderer);
+    SdlPainter();
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    // Clears the target and draws `list` into the canvas area of `view`.
-    void Paint(const render::CanvasView& view, const std::vector<render::DrawCommand>& list);
+    // Draws `list` into the canvas area of `view` on `target`: everything when `full`, when this
+    // painter has not drawn into that buffer at that size before, or when the view changed;
+    // otherwise only what differs from the previous Paint. Returns the rectangles whose pixels
+    // were drawn (none when the frame is unchanged).
+    const std::vector<render::IntRect>& Paint(const render::PixelTarget& target,
+                                              const render::CanvasView& view,
+                                              const std::vector<render::DrawCommand>& list,
+                                              bool full = false);
     // False (with the reason) when no font could be opened; texts are then skipped.
     bool FontReady(std::string* error) const;
+    // Bytes held by cached art, texts and the saved layer.
+    std::size_t CacheBytes() const;
 
   private:
-    struct CachedTexture {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
+    struct CachedBitmap {
+        render::Bitmap bitmap;
+        bool ok = false;
         std::uint64_t lastUsed = 0;
+    };
+    // A command as it is drawn this frame: where, and with which picture.
+    struct Item {
+        render::DrawCommand cmd;
+        render::IntRect bounds;
+        const render::Bitmap* bitmap = nullptr;
+        render::Placement placement;
+    };
+    // The first `count` items of a frame drawn over the background, for the canvas area.
+    struct Layer {
+        std::vector<std::uint32_t> pixels;
+        render::IntRect area;
+        std::size_t count = 0;
     };
     using TextKey = std::tuple<std::string, bool, int, int, int>;
     using SpriteKey = std::tuple<std::string, int, int>;
 
-    void Shape(const render::CanvasView& view, const render::DrawCommand& cmd);
-    void Sprite(const render::CanvasView& view, const render::DrawCommand& cmd);
-    void Label(const render::CanvasView& view, const render::DrawCommand& cmd);
-    // Blends `color` over a rectangle of pixels.
-    void Fill(const Rect& pixels, Color color);
-    // Fills the window outside the canvas with `color`.
-    void Bars(const render::CanvasView& view, Color color, SDL_BlendMode mode);
-    CachedTexture* SpriteTexture(const std::string& sprite, int width, int height);
-    CachedTexture* TextTexture(const render::DrawCommand& cmd, int pixelSize, int wrapWidth);
+    void Resolve(const render::CanvasView& view, const std::vector<render::DrawCommand>& list);
+    bool SameFrame(const render::PixelTarget& target, const render::CanvasView& view) const;
+    void FindChanges();
+    void UpdateLayer();
+    void Redraw(const render::PixelTarget& target, const render::IntRect& rect);
+    void DrawItem(const render::PixelTarget& target, const render::IntRect& clip,
+                  const Item& item) const;
+    void Bars(const render::PixelTarget& target, const render::IntRect& clip) const;
+    // The index of the topmost opaque box before `end` that hides all of `rect`, or kNone.
+    std::size_t TopCover(const render::IntRect& rect, std::size_t end) const;
+    static constexpr std::size_t kNone = std::size_t(-1);
+    const render::Bitmap* SpriteBitmap(const std::string& sprite, int width, int height);
+    const render::Bitmap* TextBitmap(const render::DrawCommand& cmd, int pixelSize, int wrapWidth);
     TTF_Font* Font(bool bold, int pixelSize);
     void EvictUnused();
 
-    SDL_Renderer* renderer_;
     bool ttfStarted_ = false;
     std::string fontError_;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
-    std::map<TextKey, CachedTexture> texts_;
-    std::map<SpriteKey, CachedTexture> sprites_;
+    std::map<TextKey, CachedBitmap> texts_;
+    std::map<SpriteKey, CachedBitmap> sprites_;
     std::set<std::string> reportedMissing_;
     std::uint64_t paints_ = 0;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+
+    render::CanvasView view_;
+    render::IntRect canvasRect_;
+    render::PixelTarget target_;
+    std::vector<Item> items_, previous_;
+    std::size_t firstChange_ = 0, previousFirstChange_ = 0;
+    bool full_ = true;
+    render::DirtyRegion dirty_;
+    std::vector<render::IntRect> changed_;
+    Layer layer_;
 };
 
 }  // namespace eng::sdl

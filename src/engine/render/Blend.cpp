@@ -1,0 +1,40 @@
+#include "engine/render/Blend.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::render {
+
+void Blend::Span(std::uint32_t* row, int count, Color c, unsigned alpha) {
+    if (count <= 0 || alpha == 0) return;
+    if (alpha >= 255) {
+        std::fill(row, row + count, Opaque(c));
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: (dst * (256 - w) + c * w) >> 8, exactly as Over.
+    const unsigned w = Weight(alpha);
+    const __m128i keep = _mm_set1_epi16(short(256 - w));
+    const __m128i add = _mm_setr_epi16(short(c.b * w), short(c.g * w), short(c.r * w),
+                                       short(255 * w), short(c.b * w), short(c.g * w),
+                                       short(c.r * w), short(255 * w));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 <= count; i += 4) {
+        __m128i* p = reinterpret_cast<__m128i*>(row + i);
+        const __m128i d = _mm_loadu_si128(p);
+        __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, keep), add), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, keep), add), 8);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < count; ++i)
+        row[i] = Over(row[i], c, alpha);
+}
+
+}  // namespace eng::render
