@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -222,6 +223,68 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyWhatTheScreenshotDraws) {
     EXPECT_EQ(differing, 0);
     SDL_FreeSurface(shot);
     SDL_Quit();
+}
+
+TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsDrawingItAll) {
+    BuildScene();
+    // A dimming overlay like a dialog's backdrop, over everything, fading in over frames.
+    eng::Node& overlay = scene.CreateNode("Overlay");
+    overlay.Stretch();
+    auto& dim = overlay.AddComponent<eng::Image>();
+    dim.color = {28, 36, 48, 0};
+    eng::Node& card = overlay.CreateChild("Card");
+    card.sizeDelta = {300, 200};
+    auto& face = card.AddComponent<eng::Image>();
+    face.cornerRadius = 30;
+    face.color = {255, 255, 255, 0};
+
+    const int w = 360, h = 700;  // letterboxed above and below
+    std::vector<std::uint32_t> kept(std::size_t(w * h)), fresh(std::size_t(w * h));
+    const eng::render::PixelTarget keptTarget{kept.data(), w, h, w};
+    const eng::render::PixelTarget freshTarget{fresh.data(), w, h, w};
+    eng::sdl::SdlPainter painter;
+    auto area = [](const std::vector<eng::render::IntRect>& rects) {
+        long long a = 0;
+        for (auto& r : rects) a += r.Area();
+        return a;
+    };
+    EXPECT_EQ(area(eng::sdl::DrawScene(scene, painter, keptTarget, false)), w * h);
+    EXPECT_TRUE(eng::sdl::DrawScene(scene, painter, keptTarget, false).empty())
+        << "an unchanged frame draws nothing";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        long long mostArea;  // the largest redraw the change may cost
+    };
+    eng::Node* bar = scene.FindPath("UIMenu/Bar");
+    eng::Node* piece = scene.FindPath("UIMenu/Piece");
+    eng::Node* label = scene.FindPath("UIMenu/OnePlayer/Label");
+    const std::vector<Step> steps = {
+        {"the bar moves", [&] { bar->anchoredPosition.x += 7.3f; }, w * h / 4},
+        {"the bar turns", [&] { bar->rotation = 75; }, w * h / 4},
+        {"the caption changes", [&] { label->GetComponent<eng::Text>()->text = "Two"; },
+         w * h / 10},
+        {"the piece goes", [&] { piece->SetActive(false); }, w * h / 6},
+        {"the overlay fades in", [&] { dim.color.a = 40, face.color.a = 60; }, w * h},
+        {"further", [&] { dim.color.a = 90, face.color.a = 150, card.localScale = {0.97f, 0.97f}; },
+         w * h},
+        {"further still", [&] { dim.color.a = 140, face.color.a = 255, card.localScale = {1, 1}; },
+         w * h},
+        {"under the settled overlay", [&] { bar->anchoredPosition.x -= 20; }, w * h / 4},
+        {"the overlay goes", [&] { overlay.SetActive(false); }, w * h},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_LE(area(eng::sdl::DrawScene(scene, painter, keptTarget, false)), step.mostArea);
+        eng::sdl::SdlPainter once;
+        eng::sdl::DrawScene(scene, once, freshTarget, true);
+        int differing = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i] != fresh[i]) ++differing;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(SdlInputTest, MouseAndTouchArriveInCanvasUnits) {

@@ -331,6 +331,7 @@ void SdlPainter::Bars(const PixelTarget& target, const IntRect& clip) const {
                              {c.x0, c.y1, c.x1, target.height}};
     for (const IntRect& bar : bars) {
         const IntRect r = bar.Intersect(clip).Intersect(target.Bounds());
+        if (r.Empty()) continue;
         for (int y = r.y0; y < r.y1; ++y)
             std::fill(target.Row(y) + r.x0, target.Row(y) + r.x1, colour);
     }
