@@ -46,27 +46,98 @@ void OneToOne(const PixelTarget& target, const IntRect& area, const Bitmap& bitm
     }
 }
 
-// Bilinear sample at texel coordinates (u, v) (texel centres at +0.5), transparent outside.
-std::uint32_t Sample(const Bitmap& bitmap, float u, float v, Color tint) {
-    const float fu = u - 0.5f, fv = v - 0.5f;
-    const int x0 = int(std::floor(fu)), y0 = int(std::floor(fv));
-    const unsigned wx = unsigned((fu - float(x0)) * 256.0f), wy = unsigned((fv - float(y0)) * 256.0f);
+// The four texels around a point and their weights (of 65536), transparent outside the bitmap.
+struct Footprint {
+    std::size_t index[4];
+    unsigned weight[4];
+    bool inside[4];
+
+    // (u, v) in texels, texel centres at +0.5.
+    Footprint(const Bitmap& bitmap, float u, float v) {
+        // Shifted by one texel so that the floor of every coordinate in range is a plain cast.
+        const int fu = int((u + 0.5f) * 256.0f), fv = int((v + 0.5f) * 256.0f);
+        const int x0 = (fu >> 8) - 1, y0 = (fv >> 8) - 1;
+        const unsigned wx = unsigned(fu & 0xff), wy = unsigned(fv & 0xff);
+        const unsigned w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy,
+                               wx * wy};
+        for (int k = 0; k < 4; ++k) {
+            const int x = x0 + (k & 1), y = y0 + (k >> 1);
+            inside[k] = x >= 0 && y >= 0 && x < bitmap.width && y < bitmap.height && w[k];
+            index[k] = inside[k] ? std::size_t(y) * std::size_t(bitmap.width) + std::size_t(x) : 0;
+            weight[k] = inside[k] ? w[k] : 0;
+        }
+    }
+};
+
+// The mask's bilinear coverage (0..255) at a footprint.
+unsigned MaskAt(const Bitmap& bitmap, const Footprint& f) {
+    unsigned acc = 0;
+    for (int k = 0; k < 4; ++k)
+        acc += unsigned(bitmap.mask[f.index[k]]) * f.weight[k];
+    return (acc + 32768) >> 16;
+}
+
+// The colour bitmap's bilinear premultiplied colour at a footprint, tinted.
+std::uint32_t ColourAt(const Bitmap& bitmap, const Footprint& f, Color tint) {
     unsigned acc[4] = {0, 0, 0, 0};
-    const unsigned weights[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
     for (int k = 0; k < 4; ++k) {
-        const int x = x0 + (k & 1), y = y0 + (k >> 1);
-        if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height || !weights[k]) continue;
-        const std::uint32_t t = Tinted(bitmap, std::size_t(y) * std::size_t(bitmap.width) + std::size_t(x), tint);
-        acc[0] += (t >> 24) * weights[k];
-        acc[1] += ((t >> 16) & 0xff) * weights[k];
-        acc[2] += ((t >> 8) & 0xff) * weights[k];
-        acc[3] += (t & 0xff) * weights[k];
+        const std::uint32_t t = f.inside[k] ? bitmap.colour[f.index[k]] : 0;
+        acc[0] += (t >> 24) * f.weight[k];
+        acc[1] += ((t >> 16) & 0xff) * f.weight[k];
+        acc[2] += ((t >> 8) & 0xff) * f.weight[k];
+        acc[3] += (t & 0xff) * f.weight[k];
     }
     auto out = [&](int c) { return (acc[c] + 32768) >> 16; };
-    return (out(0) << 24) | (out(1) << 16) | (out(2) << 8) | out(3);
+    if (!out(0)) return 0;
+    auto mul = [](unsigned v, unsigned k) { return (v * k + 127) / 255; };
+    return (mul(out(0), tint.a) << 24) | (mul(mul(out(1), tint.r), tint.a) << 16) |
+           (mul(mul(out(2), tint.g), tint.a) << 8) | mul(mul(out(3), tint.b), tint.a);
 }
 
 }  // namespace
+
+void ImageRaster::Trim(Bitmap& b) {
+    b.fullWidth = b.width;
+    b.fullHeight = b.height;
+    auto seen = [&](int x, int y) {
+        const std::size_t i = std::size_t(y) * std::size_t(b.width) + std::size_t(x);
+        return b.IsMask() ? b.mask[i] != 0 : (b.colour[i] >> 24) != 0;
+    };
+    int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (seen(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+    if (x1 < 0) {
+        b.width = b.height = 0;
+        b.colour.clear(), b.mask.clear();
+        return;
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    auto crop = [&](auto& texels) {
+        std::remove_reference_t<decltype(texels)> kept(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::copy_n(texels.begin() + std::ptrdiff_t(y + y0) * b.width + x0, w,
+                        kept.begin() + std::ptrdiff_t(y) * w);
+        texels.swap(kept);
+    };
+    if (b.IsMask())
+        crop(b.mask);
+    else
+        crop(b.colour);
+    b.left = x0;
+    b.top = y0;
+    b.width = w;
+    b.height = h;
+}
+
+Placement ImageRaster::KeptPart(const Bitmap& b, const Placement& whole) {
+    if (b.fullWidth <= 0 || b.fullHeight <= 0) return whole;
+    const float kx = whole.size.x / float(b.fullWidth), ky = whole.size.y / float(b.fullHeight);
+    Placement p = whole;
+    p.topLeft = {whole.topLeft.x + float(b.left) * kx, whole.topLeft.y + float(b.top) * ky};
+    p.size = {float(b.width) * kx, float(b.height) * ky};
+    return p;
+}
 
 bool ImageRaster::IsOneToOne(const Bitmap& bitmap, const Placement& p) {
     return p.angle == 0.0f && std::abs(p.size.x - float(bitmap.width)) < 0.01f &&
@@ -116,8 +187,13 @@ void ImageRaster::Draw(const PixelTarget& target, const IntRect& clip, const Bit
             if (u <= -0.5f || v <= -0.5f || u >= float(bitmap.width) + 0.5f ||
                 v >= float(bitmap.height) + 0.5f)
                 continue;
-            const std::uint32_t t = Sample(bitmap, u, v, tint);
-            if (t >> 24) row[x] = Blend::OverPremultiplied(row[x], t);
+            const Footprint f(bitmap, u, v);
+            if (bitmap.IsMask()) {
+                const unsigned m = MaskAt(bitmap, f);
+                if (m) row[x] = Blend::Over(row[x], tint, (m * tint.a + 127) / 255);
+            } else if (const std::uint32_t t = ColourAt(bitmap, f, tint)) {
+                row[x] = Blend::OverPremultiplied(row[x], t);
+            }
         }
     }
 }

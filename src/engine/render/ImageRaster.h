@@ -11,8 +11,12 @@
 namespace eng::render {
 
 struct Bitmap {
+    // The texels kept: the picture less its fully transparent margins, which cost time to
+    // sample and show nothing. (left, top) is where they begin in the whole picture.
     int width = 0;
     int height = 0;
+    int left = 0, top = 0;
+    int fullWidth = 0, fullHeight = 0;
     std::vector<std::uint32_t> colour;  // premultiplied 0xAARRGGBB, or empty for a mask
     std::vector<std::uint8_t> mask;     // coverage, when `colour` is empty
 
@@ -36,6 +40,10 @@ class ImageRaster {
                      const Placement& placement, Color tint);
     // The pixels the placement touches.
     static IntRect Bounds(const Bitmap& bitmap, const Placement& placement);
+    // Drops the fully transparent margins of a bitmap whose whole picture is its texels.
+    static void Trim(Bitmap& bitmap);
+    // Where the kept texels go when the whole picture goes at `whole`.
+    static Placement KeptPart(const Bitmap& bitmap, const Placement& whole);
     // True when the bitmap is drawn one texel to one pixel (no scale, no turn).
     static bool IsOneToOne(const Bitmap& bitmap, const Placement& placement);
 };

@@ -105,6 +105,7 @@ bool ToBitmap(SDL_Surface* surface, Bitmap& out, bool maskOnly) {
         }
     }
     SDL_FreeSurface(argb);
+    ImageRaster::Trim(out);
     return true;
 }
 
@@ -192,8 +193,8 @@ void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>&
                 // The drawn size follows the node's scale; the text sits in its box by its
                 // alignment and is centred vertically.
                 const float k = cmd.layoutSize.x > 0.0f ? cmd.size.x / cmd.layoutSize.x : 1.0f;
-                const float w = float(item.bitmap->width) * k;
-                const float h = float(item.bitmap->height) * k;
+                const float w = float(item.bitmap->fullWidth) * k;
+                const float h = float(item.bitmap->fullHeight) * k;
                 const float boxW = cmd.size.x * view.scale;
                 float dx = -w * 0.5f;
                 if (cmd.align == Text::Align::left) dx = -boxW * 0.5f;
@@ -203,6 +204,7 @@ void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>&
             }
         }
         if (item.bitmap) {
+            item.placement = ImageRaster::KeptPart(*item.bitmap, item.placement);
             item.bounds = ImageRaster::Bounds(*item.bitmap, item.placement);
         } else if (cmd.kind != DrawCommand::Kind::text) {
             // Boxes, rings, and art that could not be loaded (shown as its box).
