@@ -46,6 +46,11 @@ class ImageRaster {
     static Placement KeptPart(const Bitmap& bitmap, const Placement& whole);
     // True when the bitmap is drawn one texel to one pixel (no scale, no turn).
     static bool IsOneToOne(const Bitmap& bitmap, const Placement& placement);
+
+  private:
+    // Scaled but not turned: each row and column's texels found once.
+    static void Scaled(const PixelTarget& target, const IntRect& area, const Bitmap& bitmap,
+                       const Placement& placement, Color tint);
 };
 
 }  // namespace eng::render
