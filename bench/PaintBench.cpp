@@ -149,6 +149,15 @@ void Opening(benchmark::State& state, const Recording* r, Size size) {
     const eng::render::PixelTarget target{pixels.data(), size.width, size.height, size.width};
     eng::sdl::SdlPainter painter;
     const auto view = ViewFor(*r, size);
+    // A first pass rasterises the pictures, as the game's first showing of a screen does; its
+    // slowest frame is reported apart ("cold_frame").
+    double cold = 0;
+    for (const auto& list : r->opening) {
+        const auto t0 = std::chrono::steady_clock::now();
+        painter.Paint(target, view, list, false);
+        cold = std::max(cold, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["cold_frame"] = cold;
     double worst = 0, frames = 0;
     for (auto _ : state) {
         for (const auto& list : r->opening) {

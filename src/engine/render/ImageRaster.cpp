@@ -31,6 +31,7 @@ std::uint32_t Tinted(const Bitmap& bitmap, std::size_t i, Color tint) {
 void OneToOne(const PixelTarget& target, const IntRect& area, const Bitmap& bitmap, int left,
               int top, Color tint) {
     const bool plainMask = bitmap.IsMask();
+    const bool plainTint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     for (int y = area.y0; y < area.y1; ++y) {
         std::uint32_t* row = target.Row(y);
         const std::size_t base = std::size_t(y - top) * std::size_t(bitmap.width);
@@ -39,8 +40,9 @@ void OneToOne(const PixelTarget& target, const IntRect& area, const Bitmap& bitm
             if (plainMask) {
                 const unsigned m = bitmap.mask[i];
                 if (m) row[x] = Blend::Over(row[x], tint, (m * tint.a + 127) / 255);
-            } else if (bitmap.colour[i] >> 24) {
-                row[x] = Blend::OverPremultiplied(row[x], Tinted(bitmap, i, tint));
+            } else if (const std::uint32_t texel = bitmap.colour[i]; texel >> 24) {
+                const std::uint32_t t = plainTint ? texel : Tinted(bitmap, i, tint);
+                row[x] = (t >> 24) == 255 ? t : Blend::OverPremultiplied(row[x], t);
             }
         }
     }

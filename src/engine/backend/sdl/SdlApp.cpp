@@ -30,7 +30,6 @@ namespace {
 std::atomic<bool> gQuitRequested{false};
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestStep = 0.1;  // a stalled frame must not jump animations far ahead
-constexpr int kSoundCheckMs = 100;
 
 // The steady clock when this program's code first ran: a fallback for the kernel's start time.
 const auto gLoadedAt = std::chrono::steady_clock::now();
@@ -155,6 +154,7 @@ struct SdlApp::Impl {
         if (minimised == value) return;
         minimised = value;
         scene.SetPaused(value);
+        audio.SetBackground(value);
         if (!value) redraw = true;
     }
 
@@ -162,6 +162,11 @@ struct SdlApp::Impl {
         if (event.type == SDL_KEYDOWN && sdl::SdlInput::IsQuitShortcut(event.key)) {
             log::Info("Ctrl+Q pressed: the game ends");
             gQuitRequested = true;
+            return;
+        }
+        if (event.type == sdl::SdlAudioDevice::FinishedEvent()) {
+            // A sound ended: the sound output closes when nothing else plays.
+            audio.OnSoundFinished();
             return;
         }
         switch (event.type) {
@@ -173,10 +178,11 @@ struct SdlApp::Impl {
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 scene.SetPaused(true);
+                audio.SetBackground(true);
                 return;
             case SDL_APP_WILLENTERFOREGROUND:
             case SDL_APP_DIDENTERFOREGROUND:
-                if (!minimised) scene.SetPaused(false);
+                if (!minimised) scene.SetPaused(false), audio.SetBackground(false);
                 return;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
@@ -307,11 +313,8 @@ int SdlApp::Run(Scene& scene) {
             timeoutMs = clock.MillisecondsToNextFrame(now);
         } else if (m.redraw) {
             timeoutMs = 0;
-        } else {
-            if (const double wake = scene.NextWakeIn(); wake >= 0.0)
-                timeoutMs = clock.MillisecondsUntilIdleWake(now, wake);
-            if (m.audio.NeedsAttention())
-                timeoutMs = timeoutMs < 0 ? kSoundCheckMs : std::min(timeoutMs, kSoundCheckMs);
+        } else if (const double wake = scene.NextWakeIn(); wake >= 0.0) {
+            timeoutMs = clock.MillisecondsUntilIdleWake(now, wake);
         }
         SDL_Event event;
         const int got =

@@ -5,8 +5,9 @@
 //
 // The loop never spins: it runs frames at the display's pace while the scene needs them
 // (Scene::NeedsFrame), and otherwise sleeps in SDL's event wait until input arrives or the
-// earliest waiting routine is due, drawing nothing; a window that was exposed or resized is drawn
-// again without running a frame.
+// earliest waiting routine is due, drawing nothing (the end of a sound wakes it with an event, so
+// the sound output can close); a frame that shows nothing new is not sent again; a window that was
+// exposed or resized is drawn again without running a frame.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -29,46 +29,65 @@ void QuietAlsa() {
     std::memcpy(&set, &symbol, sizeof set);
     set(&IgnoreAlsaComplaint);
 }
+
+// Runs on the mixer's thread (or inside a halt): only posts the news to the frame loop.
+void ReportFinished(int /*channel*/) {
+    SDL_Event event{};
+    event.type = SdlAudioDevice::FinishedEvent();
+    SDL_PushEvent(&event);
+}
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
+    if (!available_) return;
+    CloseDevice();
     for (auto& [clip, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+Uint32 SdlAudioDevice::FinishedEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 bool SdlAudioDevice::Open(std::string* error) {
-    if (open_) return true;
+    if (available_) return true;
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no sound system: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = std::string("no sound device: ") + Mix_GetError();
+    FinishedEvent();
+    if (!OpenDevice(error)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    open_ = true;
-    Mix_AllocateChannels(kChannels);
-    channelPlay_.assign(kChannels, 0);
-    // SDL_mixer keeps its device id to itself; it is the one output device that is playing.
-    for (SDL_AudioDeviceID id = 1; id < 32; ++id)
-        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
-            device_ = id;
-            break;
-        }
-    SetDevicePaused(true);
+    available_ = true;
+    CloseDevice();
     return true;
 }
 
-void SdlAudioDevice::SetDevicePaused(bool paused) {
-    if (!device_ || paused == paused_) return;
-    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-    paused_ = paused;
+bool SdlAudioDevice::OpenDevice(std::string* error) {
+    if (deviceOpen_) return true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (error) *error = std::string("no sound device: ") + Mix_GetError();
+        return false;
+    }
+    deviceOpen_ = true;
+    Mix_AllocateChannels(kChannels);
+    channels_.assign(kChannels, Playing{});
+    Mix_ChannelFinished(&ReportFinished);
+    return true;
+}
+
+void SdlAudioDevice::CloseDevice() {
+    if (!deviceOpen_) return;
+    Mix_ChannelFinished(nullptr);
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    deviceOpen_ = false;
+    channels_.assign(kChannels, Playing{});
 }
 
 Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
@@ -82,52 +101,89 @@ Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
 }
 
 double SdlAudioDevice::ClipSeconds(const std::string& clip) {
-    if (!open_) return 0.0;
+    if (!available_) return 0.0;
+    // The mixer loads and measures clips in the open output's format.
+    const bool wasOpen = deviceOpen_;
+    if (!OpenDevice(nullptr)) return 0.0;
     Mix_Chunk* chunk = Chunk(clip);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels) || frequency <= 0) return 0.0;
-    const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    return double(chunk->alen) / bytesPerSecond;
+    double seconds = 0.0;
+    if (chunk && Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0)
+        seconds = double(chunk->alen) /
+                  (double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    if (!wasOpen) OnSoundFinished();
+    return seconds;
 }
 
-int SdlAudioDevice::Play(const std::string& clip, bool loop, float volume) {
-    if (!open_) return -1;
+int SdlAudioDevice::Start(const std::string& clip, bool loop, float volume, int play) {
+    std::string error;
+    if (!OpenDevice(&error)) {
+        log::Warning("Sound is off: ", error);
+        return -1;
+    }
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return -1;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= int(channelPlay_.size())) return -1;
+    if (channel < 0 || channel >= int(channels_.size())) return -1;
     Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    SetDevicePaused(false);
-    const int play = nextPlay_++;
-    channelPlay_[std::size_t(channel)] = play;
+    channels_[std::size_t(channel)] = {play, clip, loop, volume};
     return play;
+}
+
+int SdlAudioDevice::Play(const std::string& clip, bool loop, float volume) {
+    if (!available_) return -1;
+    const int play = nextPlay_++;
+    if (background_) {
+        // Nothing sounds in the background; a loop starts when the game comes back.
+        if (!loop) return -1;
+        suspended_.push_back({play, clip, loop, volume});
+        return play;
+    }
+    return Start(clip, loop, volume, play);
 }
 
 int SdlAudioDevice::ChannelOf(int play) const {
     // A channel is reused by later sounds: it belongs to `play` only while it carries it.
-    for (std::size_t c = 0; c < channelPlay_.size(); ++c)
-        if (channelPlay_[c] == play && Mix_Playing(int(c))) return int(c);
+    if (!deviceOpen_) return -1;
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (channels_[c].play == play && Mix_Playing(int(c))) return int(c);
     return -1;
 }
 
 void SdlAudioDevice::Stop(int play) {
-    if (!open_ || play <= 0) return;
+    if (!available_ || play <= 0) return;
+    std::erase_if(suspended_, [play](const Playing& p) { return p.play == play; });
     if (const int channel = ChannelOf(play); channel >= 0) {
+        channels_[std::size_t(channel)] = Playing{};
         Mix_HaltChannel(channel);
-        channelPlay_[std::size_t(channel)] = 0;
     }
 }
 
 bool SdlAudioDevice::IsPlaying(int play) const {
-    return open_ && play > 0 && ChannelOf(play) >= 0;
+    if (!available_ || play <= 0) return false;
+    for (const Playing& p : suspended_)
+        if (p.play == play) return true;
+    return ChannelOf(play) >= 0;
 }
 
-bool SdlAudioDevice::NeedsAttention() {
-    if (!open_ || paused_) return false;
-    if (Mix_Playing(-1) > 0) return true;
-    SetDevicePaused(true);
-    return false;
+void SdlAudioDevice::OnSoundFinished() {
+    if (deviceOpen_ && Mix_Playing(-1) == 0) CloseDevice();
+}
+
+void SdlAudioDevice::SetBackground(bool background) {
+    if (!available_ || background == background_) return;
+    background_ = background;
+    if (background) {
+        for (std::size_t c = 0; c < channels_.size(); ++c)
+            if (channels_[c].loop && Mix_Playing(int(c))) suspended_.push_back(channels_[c]);
+        CloseDevice();
+        return;
+    }
+    std::vector<Playing> loops;
+    loops.swap(suspended_);
+    for (const Playing& p : loops)
+        Start(p.clip, p.loop, p.volume, p.play);
 }
 
 }  // namespace eng::sdl
