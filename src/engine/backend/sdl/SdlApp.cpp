@@ -85,6 +85,20 @@ class FrameClock {
     double nextFrameAt_ = 0.0;
 };
 
+// Without a session bus, the first look for one (SDL asks for the screen saver and the input
+// method) makes libdbus start a bus daemon of its own, which outlives the game. With no bus
+// address and no bus socket there is no bus to find: the address is then set to one that fails
+// at once, in this process and the programs it starts.
+void AvoidBusAutolaunch() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 }  // namespace
 
 struct SdlApp::Impl {
@@ -239,6 +253,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     if (m.window) return true;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    AvoidBusAutolaunch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("the display could not be opened: ") + SDL_GetError();
         return false;
