@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -231,11 +232,18 @@ void SdlPainter::FindChanges() {
         dirty_.Add(items_[i].bounds);
 }
 
+void SdlPainter::ReleaseLayer() {
+    if (layer_.pixels.empty()) return;
+    layer_ = Layer{};
+    // A layer is as large as the canvas; the allocator is asked to hand the pages back.
+    malloc_trim(0);
+}
+
 void SdlPainter::UpdateLayer() {
     const bool worth = firstChange_ > 0 && dirty_.Area() * kLayerShareDivisor >= canvasRect_.Area();
     if (!worth) {
         // Drawing around the change is cheap: no layer, and no memory held for one.
-        layer_ = Layer{};
+        ReleaseLayer();
         return;
     }
     // The layer holds its items as long as none of them changed.
@@ -367,23 +375,27 @@ const Bitmap* SdlPainter::SpriteBitmap(const std::string& sprite, int width, int
 }
 
 TTF_Font* SdlPainter::Font(bool bold, int pixelSize) {
-    const auto key = std::make_pair(bold, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (ttfStarted_) {
-        std::string error;
-        const std::string path = Assets::FindFont(bold, &error);
-        if (path.empty()) {
-            if (fontError_.empty()) log::Error("Texts cannot be drawn: ", error);
-            fontError_ = error;
-        } else if (!(font = TTF_OpenFont(path.c_str(), pixelSize))) {
-            if (fontError_.empty())
-                log::Error("Font ", path, " could not be opened: ", TTF_GetError());
-            fontError_ = "font " + path + " could not be opened";
+    // One face per weight, set to each size as it is needed: every text is rasterised once and
+    // kept, so a face per size would only hold memory.
+    auto it = fonts_.find(std::make_pair(bold, 0));
+    if (it == fonts_.end()) {
+        TTF_Font* font = nullptr;
+        if (ttfStarted_) {
+            std::string error;
+            const std::string path = Assets::FindFont(bold, &error);
+            if (path.empty()) {
+                if (fontError_.empty()) log::Error("Texts cannot be drawn: ", error);
+                fontError_ = error;
+            } else if (!(font = TTF_OpenFont(path.c_str(), pixelSize))) {
+                if (fontError_.empty())
+                    log::Error("Font ", path, " could not be opened: ", TTF_GetError());
+                fontError_ = "font " + path + " could not be opened";
+            }
         }
+        it = fonts_.emplace(std::make_pair(bold, 0), font).first;
     }
-    fonts_[key] = font;
-    return font;
+    if (it->second && TTF_SetFontSize(it->second, pixelSize) != 0) return nullptr;
+    return it->second;
 }
 
 const Bitmap* SdlPainter::TextBitmap(const DrawCommand& cmd, int pixelSize, int wrapWidth) {

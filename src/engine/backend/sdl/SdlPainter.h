@@ -73,6 +73,7 @@ class SdlPainter {
     bool SameFrame(const render::PixelTarget& target, const render::CanvasView& view) const;
     void FindChanges();
     void UpdateLayer();
+    void ReleaseLayer();
     void Redraw(const render::PixelTarget& target, const render::IntRect& rect);
     void DrawItem(const render::PixelTarget& target, const render::IntRect& clip,
                   const Item& item) const;
