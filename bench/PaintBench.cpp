@@ -31,8 +31,8 @@ using Frames = std::vector<std::vector<DrawCommand>>;
 
 struct Recording {
     std::string name;
-    Frames opening;                     // every frame from the click until settled
-    std::vector<DrawCommand> settled;   // the screen at rest
+    Frames opening;                    // every frame from the click until settled
+    std::vector<DrawCommand> settled;  // the screen at rest
     eng::Color letterbox;
 };
 
@@ -45,21 +45,28 @@ class Tour {
         eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory());
         eng::Assets::SetRoot(KINROW_BENCH_ASSETS);
         GameScene::Build(scene_);
-        Record("menu", [] {}, 0.6);
-        Record("options", [&] { Click("UIMenu/Options"); }, 0.5);
+        Record(
+            "menu", [] {}, 0.6);
+        Record(
+            "options", [&] { Click("UIMenu/Options"); }, 0.5);
         Back();
-        Record("one_player_setup", [&] { Click("UIMenu/OnePlayer"); }, 0.5);
+        Record(
+            "one_player_setup", [&] { Click("UIMenu/OnePlayer"); }, 0.5);
         Back();
-        Record("two_player_setup", [&] { Click("UIMenu/TowPlayers"); }, 0.5);
+        Record(
+            "two_player_setup", [&] { Click("UIMenu/TowPlayers"); }, 0.5);
         Back();
-        Record("level_list", [&] { Click("UIMenu/Levels"); }, 0.8);
-        Record("game", [&] { Click("UILevel/Bars/0"); }, 1.0);
+        Record(
+            "level_list", [&] { Click("UIMenu/Levels"); }, 0.8);
+        Record(
+            "game", [&] { Click("UILevel/Bars/0"); }, 1.0);
         // Moves of O until the round is over and the result dialog opens.
         for (int cell : {4, 0, 8, 2, 6, 1, 3, 5, 7}) {
             if (Showing("UITipGameScore")) break;
             eng::Node* node = scene_.FindPath("UIGame/Board/" + std::to_string(cell));
             if (!node || !node->ActiveInHierarchy()) continue;
-            Recording move = Capture("result", [&] { Click(node); }, 1.6);
+            Recording move = Capture(
+                "result", [&] { Click(node); }, 1.6);
             if (Showing("UITipGameScore")) recordings.push_back(std::move(move));
         }
     }
@@ -139,7 +146,8 @@ void Still(benchmark::State& state, const Recording* r, Size size) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         painter.Paint(target, view, r->settled, true);
-        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        worst = std::max(
+            worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     Report(state, double(state.iterations()), worst);
 }
@@ -155,7 +163,8 @@ void Opening(benchmark::State& state, const Recording* r, Size size) {
     for (const auto& list : r->opening) {
         const auto t0 = std::chrono::steady_clock::now();
         painter.Paint(target, view, list, false);
-        cold = std::max(cold, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        cold = std::max(
+            cold, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["cold_frame"] = cold;
     double worst = 0, frames = 0;
@@ -164,7 +173,8 @@ void Opening(benchmark::State& state, const Recording* r, Size size) {
             const auto t0 = std::chrono::steady_clock::now();
             painter.Paint(target, view, list, false);
             worst = std::max(
-                worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                worst,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
             ++frames;
         }
     }
@@ -174,7 +184,8 @@ void Opening(benchmark::State& state, const Recording* r, Size size) {
 const bool kRegistered = [] {
     for (const Recording& r : TheTour().recordings)
         for (Size size : kSizes) {
-            const std::string at = "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+            const std::string at =
+                "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
             benchmark::RegisterBenchmark(("still/" + r.name + at).c_str(), Still, &r, size)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("opening/" + r.name + at).c_str(), Opening, &r, size)

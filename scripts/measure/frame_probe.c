@@ -1,7 +1,10 @@
-/* frame_probe: an LD_PRELOAD library that stamps every frame a program sends to its SDL window
- * (SDL_RenderPresent, SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects) with the wall clock
- * and the process's CPU time, one line per frame into $FRAME_PROBE_OUT. It changes nothing in
- * the program, so any two builds can be measured the same way (window_figures.py uses it).
+/* frame_probe: an LD_PRELOAD library that stamps every frame a program draws into its SDL window
+ * with the wall clock and the process's CPU time, one line per call into $FRAME_PROBE_OUT: "f"
+ * where a frame is drawn (SDL_RenderPresent with an SDL renderer; SDL_GetWindowSurface when the
+ * program draws into the window's buffer itself, which it asks for every frame, changed or not)
+ * and "p" where pixels are sent (SDL_UpdateWindowSurface, SDL_UpdateWindowSurfaceRects). It
+ * changes nothing in the program, so any two builds can be measured the same way
+ * (window_figures.py uses it).
  *
  *   cc -O2 -shared -fPIC -o frame_probe.so frame_probe.c -ldl
  */
@@ -13,7 +16,7 @@
 
 static FILE* out;
 
-static void Stamp(void) {
+static void Stamp(char kind) {
     if (!out) {
         const char* path = getenv("FRAME_PROBE_OUT");
         out = fopen(path ? path : "/dev/null", "w");
@@ -23,7 +26,7 @@ static void Stamp(void) {
     struct timespec wall, cpu;
     clock_gettime(CLOCK_MONOTONIC, &wall);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-    fprintf(out, "%.6f %.6f\n", (double)wall.tv_sec + (double)wall.tv_nsec * 1e-9,
+    fprintf(out, "%c %.6f %.6f\n", kind, (double)wall.tv_sec + (double)wall.tv_nsec * 1e-9,
             (double)cpu.tv_sec + (double)cpu.tv_nsec * 1e-9);
 }
 
@@ -31,14 +34,14 @@ void SDL_RenderPresent(void* renderer) {
     static void (*real)(void*);
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_RenderPresent");
     real(renderer);
-    Stamp();
+    Stamp('f');
 }
 
 int SDL_UpdateWindowSurface(void* window) {
     static int (*real)(void*);
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
     const int result = real(window);
-    Stamp();
+    Stamp('p');
     return result;
 }
 
@@ -46,6 +49,14 @@ int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
     static int (*real)(void*, const void*, int);
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
     const int result = real(window, rects, count);
-    Stamp();
+    Stamp('p');
     return result;
+}
+
+void* SDL_GetWindowSurface(void* window) {
+    static void* (*real)(void*);
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_GetWindowSurface");
+    void* surface = real(window);
+    Stamp('f');
+    return surface;
 }

@@ -4,8 +4,10 @@
 For each build, window size and repetition it starts the game in a fresh data dir (music
 switched off beforehand, unless --music), with frame_probe.so preloaded, and drives it with
 xdotool as a player would:
-  - opens and closes the options dialog five times (dialog frames: the 0.45 s after each click),
-  - enters the level list and the game screen (screen-change frames: the 0.9 s after each click),
+  - opens and closes the options dialog five times (dialog frames: the 0.2 s animation from the
+    first frame after each click or key),
+  - enters the level list and the game screen (screen-change frames: the 0.4 s of closing the
+    old screen and opening the new one),
   - leaves it waiting for the player's move and counts, over 10 s, the wake-ups of all its
     threads (context switches in /proc/PID/task/*/status) and its CPU time,
 and reads the first paint from the game's log and the resident memory at the end.
@@ -60,8 +62,11 @@ def to_window(rect, width, height):
 
 
 def frames(path):
+    """(wall, cpu) of every frame drawn ("f" stamps), or of every frame sent when none are."""
     with open(path) as f:
-        return [tuple(map(float, line.split())) for line in f if line.strip()]
+        lines = [line.split() for line in f if line.strip()]
+    drawn = [(float(w), float(c)) for kind, w, c in lines if kind == "f"]
+    return drawn or [(float(w), float(c)) for kind, w, c in lines if kind == "p"]
 
 
 def wakeups_and_cpu(pid):
@@ -106,10 +111,16 @@ def key(win, name):
 
 
 def window_stats(stamps, starts, span):
-    """CPU per frame and gaps between frames in the `span` seconds after each start."""
+    """CPU per frame and gaps between frames over `span` seconds from the first frame after each
+    start (the animation's length: a settled frame is not sent again, so later frames are none
+    of its business)."""
     cpu, gaps = [], []
     for start in starts:
-        inside = [i for i, (w, _) in enumerate(stamps) if start <= w <= start + span]
+        after = [w for w, _ in stamps if w >= start]
+        if not after:
+            continue
+        first = after[0]
+        inside = [i for i, (w, _) in enumerate(stamps) if first <= w <= first + span]
         for a, b in zip(inside, inside[1:]):
             gaps.append((stamps[b][0] - stamps[a][0]) * 1000.0)
             cpu.append((stamps[b][1] - stamps[a][1]) * 1000.0)
@@ -158,8 +169,9 @@ def run_once(kinrow, size, probe, music, audio):
             game.terminate()
             game.wait(timeout=10)
         stamps = frames(stamps_path)
-        dcpu, dgaps = window_stats(stamps, dialog_starts, 0.45)
-        ccpu, cgaps = window_stats(stamps, change_starts, 0.9)
+        # A dialog opens or closes in 0.2 s; a screen change closes one screen and opens the next.
+        dcpu, dgaps = window_stats(stamps, dialog_starts, 0.2)
+        ccpu, cgaps = window_stats(stamps, change_starts, 0.4)
         with open(os.path.join(data, "kinrow.log")) as f:
             m = re.search(r"First frame drawn after (\d+) ms", f.read())
         return {

@@ -245,7 +245,8 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsDrawingItAll) 
     eng::sdl::SdlPainter painter;
     auto area = [](const std::vector<eng::render::IntRect>& rects) {
         long long a = 0;
-        for (auto& r : rects) a += r.Area();
+        for (auto& r : rects)
+            a += r.Area();
         return a;
     };
     EXPECT_EQ(area(eng::sdl::DrawScene(scene, painter, keptTarget, false)), w * h);
@@ -267,9 +268,15 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsDrawingItAll) 
          w * h / 10},
         {"the piece goes", [&] { piece->SetActive(false); }, w * h / 6},
         {"the overlay fades in", [&] { dim.color.a = 40, face.color.a = 60; }, w * h},
-        {"further", [&] { dim.color.a = 90, face.color.a = 150, card.localScale = {0.97f, 0.97f}; },
+        {"further",
+         [&] {
+             dim.color.a = 90, face.color.a = 150, card.localScale = {0.97f, 0.97f};
+         },
          w * h},
-        {"further still", [&] { dim.color.a = 140, face.color.a = 255, card.localScale = {1, 1}; },
+        {"further still",
+         [&] {
+             dim.color.a = 140, face.color.a = 255, card.localScale = {1, 1};
+         },
          w * h},
         {"under the settled overlay", [&] { bar->anchoredPosition.x -= 20; }, w * h / 4},
         {"the overlay goes", [&] { overlay.SetActive(false); }, w * h},

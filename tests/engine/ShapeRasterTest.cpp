@@ -53,7 +53,8 @@ float Reference(const RoundedBox& b, float ring, int x, int y, int n = 4) {
 }
 
 struct Picture {
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kSize * kSize, Blend::Opaque(kGround));
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(kSize * kSize, Blend::Opaque(kGround));
     PixelTarget Target() { return {pixels.data(), kSize, kSize, kSize}; }
     // 0 for the ground, 1 for the ink, from the red channel.
     float Share(int x, int y) const {
@@ -125,8 +126,8 @@ TEST(ShapeRasterTest, ClippedDrawingsMatchTheWholeDrawing) {
         SCOPED_TRACE(c.name);
         Picture whole, pieces;
         const IntRect all{0, 0, kSize, kSize};
-        const IntRect parts[4] = {{0, 0, 37, 51}, {37, 0, kSize, 51}, {0, 51, 37, kSize},
-                                  {37, 51, kSize, kSize}};
+        const IntRect parts[4] = {
+            {0, 0, 37, 51}, {37, 0, kSize, 51}, {0, 51, 37, kSize}, {37, 51, kSize, kSize}};
         for (int k = -1; k < 4; ++k) {
             Picture& p = k < 0 ? whole : pieces;
             const IntRect clip = k < 0 ? all : parts[k];

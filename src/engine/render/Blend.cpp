@@ -5,11 +5,19 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
 namespace eng::render {
 
 void Blend::Span(std::uint32_t* row, int count, Color c, unsigned alpha) {
-    if (count <= 0 || alpha == 0) return;
+    SpanFrom(row, row, count, c, alpha);
+}
+
+void Blend::SpanFrom(std::uint32_t* row, const std::uint32_t* from, int count, Color c,
+                     unsigned alpha) {
+    if (count <= 0) return;
+    if (alpha == 0) {
+        if (row != from) std::copy_n(from, count, row);
+        return;
+    }
     if (alpha >= 255) {
         std::fill(row, row + count, Opaque(c));
         return;
@@ -19,14 +27,14 @@ void Blend::Span(std::uint32_t* row, int count, Color c, unsigned alpha) {
     // Four pixels at a time in 16-bit lanes: (dst * (256 - w) + c * w) >> 8, exactly as Over.
     const unsigned w = Weight(alpha);
     const __m128i keep = _mm_set1_epi16(short(256 - w));
-    const __m128i add = _mm_setr_epi16(short(c.b * w), short(c.g * w), short(c.r * w),
-                                       short(255 * w), short(c.b * w), short(c.g * w),
-                                       short(c.r * w), short(255 * w));
+    const __m128i add =
+        _mm_setr_epi16(short(c.b * w), short(c.g * w), short(c.r * w), short(255 * w),
+                       short(c.b * w), short(c.g * w), short(c.r * w), short(255 * w));
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     for (; i + 4 <= count; i += 4) {
         __m128i* p = reinterpret_cast<__m128i*>(row + i);
-        const __m128i d = _mm_loadu_si128(p);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
         lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, keep), add), 8);
         hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, keep), add), 8);
@@ -34,7 +42,7 @@ void Blend::Span(std::uint32_t* row, int count, Color c, unsigned alpha) {
     }
 #endif
     for (; i < count; ++i)
-        row[i] = Over(row[i], c, alpha);
+        row[i] = Over(from[i], c, alpha);
 }
 
 }  // namespace eng::render

@@ -29,7 +29,8 @@ class Blend {
     static std::uint32_t OverPremultiplied(std::uint32_t dst, std::uint32_t src) {
         const unsigned keep = 256 - Weight(src >> 24);
         const unsigned b = std::min(255u, (src & 0xff) + (((dst & 0xff) * keep) >> 8));
-        const unsigned g = std::min(255u, ((src >> 8) & 0xff) + ((((dst >> 8) & 0xff) * keep) >> 8));
+        const unsigned g =
+            std::min(255u, ((src >> 8) & 0xff) + ((((dst >> 8) & 0xff) * keep) >> 8));
         const unsigned r =
             std::min(255u, ((src >> 16) & 0xff) + ((((dst >> 16) & 0xff) * keep) >> 8));
         return 0xff000000u | (r << 16) | (g << 8) | b;
@@ -37,6 +38,9 @@ class Blend {
 
     // Lays `c` with `alpha` over `count` pixels from `row`; 255 fills.
     static void Span(std::uint32_t* row, int count, Color c, unsigned alpha);
+    // The same over the pixels of `from`, written to `row` (which may be `from`).
+    static void SpanFrom(std::uint32_t* row, const std::uint32_t* from, int count, Color c,
+                         unsigned alpha);
 };
 
 }  // namespace eng::render

@@ -60,8 +60,7 @@ struct Footprint {
         const int fu = int((u + 0.5f) * 256.0f), fv = int((v + 0.5f) * 256.0f);
         const int x0 = (fu >> 8) - 1, y0 = (fv >> 8) - 1;
         const unsigned wx = unsigned(fu & 0xff), wy = unsigned(fv & 0xff);
-        const unsigned w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy,
-                               wx * wy};
+        const unsigned w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
         for (int k = 0; k < 4; ++k) {
             const int x = x0 + (k & 1), y = y0 + (k >> 1);
             inside[k] = x >= 0 && y >= 0 && x < bitmap.width && y < bitmap.height && w[k];
@@ -123,7 +122,8 @@ struct Taps {
 
 std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, unsigned ka, unsigned kb) {
     const std::uint32_t rb = (((a & 0xff00ffu) * ka + (b & 0xff00ffu) * kb) >> 8) & 0xff00ffu;
-    const std::uint32_t ag = ((((a >> 8) & 0xff00ffu) * ka + ((b >> 8) & 0xff00ffu) * kb)) & 0xff00ff00u;
+    const std::uint32_t ag =
+        ((((a >> 8) & 0xff00ffu) * ka + ((b >> 8) & 0xff00ffu) * kb)) & 0xff00ff00u;
     return rb | ag;
 }
 
@@ -154,14 +154,16 @@ void ImageRaster::Scaled(const PixelTarget& target, const IntRect& area, const B
                 if (m) row[x] = Blend::Over(row[x], tint, (m * tint.a + 127) / 255);
                 continue;
             }
-            const std::uint32_t top = Lerp(bitmap.colour[r0 + c0], bitmap.colour[r0 + c1], kx0, kx1);
+            const std::uint32_t top =
+                Lerp(bitmap.colour[r0 + c0], bitmap.colour[r0 + c1], kx0, kx1);
             const std::uint32_t bottom =
                 Lerp(bitmap.colour[r1 + c0], bitmap.colour[r1 + c1], kx0, kx1);
             std::uint32_t t = Lerp(top, bottom, ky0, ky1);
             if (!(t >> 24)) continue;
             if (!plainTint) {
                 auto mul = [](unsigned v, unsigned k) { return (v * k + 127) / 255; };
-                t = (mul(t >> 24, tint.a) << 24) | (mul(mul((t >> 16) & 0xff, tint.r), tint.a) << 16) |
+                t = (mul(t >> 24, tint.a) << 24) |
+                    (mul(mul((t >> 16) & 0xff, tint.r), tint.a) << 16) |
                     (mul(mul((t >> 8) & 0xff, tint.g), tint.a) << 8) |
                     mul(mul(t & 0xff, tint.b), tint.a);
             }
@@ -180,7 +182,8 @@ void ImageRaster::Trim(Bitmap& b) {
     int x0 = b.width, y0 = b.height, x1 = -1, y1 = -1;
     for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x)
-            if (seen(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+            if (seen(x, y))
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
     if (x1 < 0) {
         b.width = b.height = 0;
         b.colour.clear(), b.mask.clear();
@@ -219,8 +222,7 @@ bool ImageRaster::IsOneToOne(const Bitmap& bitmap, const Placement& p) {
 }
 
 IntRect ImageRaster::Bounds(const Bitmap& bitmap, const Placement& p) {
-    if (bitmap.width <= 0 || bitmap.height <= 0 || p.size.x <= 0.0f || p.size.y <= 0.0f)
-        return {};
+    if (bitmap.width <= 0 || bitmap.height <= 0 || p.size.x <= 0.0f || p.size.y <= 0.0f) return {};
     if (IsOneToOne(bitmap, p)) {
         const int left = Round(p.pivot.x + p.topLeft.x), top = Round(p.pivot.y + p.topLeft.y);
         return {left, top, left + bitmap.width, top + bitmap.height};

@@ -16,8 +16,8 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 struct Axes {
     float c, s;  // the box's x axis in pixels is (c, s), its y axis (-s, c)
-    explicit Axes(float angle) : c(angle == 0.0f ? 1.0f : std::cos(angle)),
-                                 s(angle == 0.0f ? 0.0f : std::sin(angle)) {}
+    explicit Axes(float angle)
+        : c(angle == 0.0f ? 1.0f : std::cos(angle)), s(angle == 0.0f ? 0.0f : std::sin(angle)) {}
     Vec2 ToPixel(float lx, float ly) const { return {lx * c - ly * s, lx * s + ly * c}; }
 };
 
@@ -212,8 +212,7 @@ void ShapeRaster::Ring(const PixelTarget& target, const IntRect& clip, const Rou
                 x = holeLast;
                 continue;
             }
-            const float cover =
-                CoverageAt(outer, axes, x, y) - CoverageAt(inner, axes, x, y);
+            const float cover = CoverageAt(outer, axes, x, y) - CoverageAt(inner, axes, x, y);
             if (cover > 0.0f) Lay(row[x], color, cover);
         }
     }

@@ -90,8 +90,7 @@ class FrameClock {
 // address and no bus socket there is no bus to find: the address is then set to one that fails
 // at once, in this process and the programs it starts.
 void AvoidBusAutolaunch() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return;
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
     std::error_code ec;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
@@ -121,8 +120,10 @@ struct SdlApp::Impl {
     }
 
     void OutputSize(int& w, int& h) const {
-        if (presenter) presenter->OutputSize(w, h);
-        else SDL_GetWindowSize(window, &w, &h);
+        if (presenter)
+            presenter->OutputSize(w, h);
+        else
+            SDL_GetWindowSize(window, &w, &h);
     }
 
     Vec2 PointsToPixels() const {

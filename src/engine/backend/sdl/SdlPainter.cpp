@@ -59,15 +59,14 @@ RoundedBox BoxOf(const CanvasView& view, const DrawCommand& cmd) {
 bool SameLook(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == b.kind && a.centre == b.centre && a.size == b.size &&
            a.layoutSize == b.layoutSize && a.rotation == b.rotation && a.color == b.color &&
-           a.cornerRadius == b.cornerRadius && a.thickness == b.thickness &&
-           a.sprite == b.sprite && a.text == b.text && a.fontSize == b.fontSize &&
-           a.bold == b.bold && a.align == b.align;
+           a.cornerRadius == b.cornerRadius && a.thickness == b.thickness && a.sprite == b.sprite &&
+           a.text == b.text && a.fontSize == b.fontSize && a.bold == b.bold && a.align == b.align;
 }
 
 bool SameView(const CanvasView& a, const CanvasView& b) {
-    return a.canvas == b.canvas && a.pixelWidth == b.pixelWidth &&
-           a.pixelHeight == b.pixelHeight && a.scale == b.scale && a.offsetX == b.offsetX &&
-           a.offsetY == b.offsetY && a.letterbox == b.letterbox;
+    return a.canvas == b.canvas && a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
+           a.scale == b.scale && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
+           a.letterbox == b.letterbox;
 }
 
 // The whole pixels of the canvas area (its edges rounded), where commands may draw.
@@ -184,7 +183,9 @@ void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>&
             const int h = std::max(1, int(std::lround(cmd.layoutSize.y * view.scale)));
             item.bitmap = SpriteBitmap(cmd.sprite, w, h);
             const Vec2 size{cmd.size.x * view.scale, cmd.size.y * view.scale};
-            item.placement = {view.ToPixel(cmd.centre), {-size.x * 0.5f, -size.y * 0.5f}, size,
+            item.placement = {view.ToPixel(cmd.centre),
+                              {-size.x * 0.5f, -size.y * 0.5f},
+                              size,
                               ScreenAngle(cmd.rotation)};
         } else if (cmd.kind == DrawCommand::Kind::text) {
             const int pixelSize = std::max(1, int(std::lround(cmd.fontSize * view.scale)));
@@ -200,8 +201,8 @@ void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>&
                 float dx = -w * 0.5f;
                 if (cmd.align == Text::Align::left) dx = -boxW * 0.5f;
                 if (cmd.align == Text::Align::right) dx = boxW * 0.5f - w;
-                item.placement = {view.ToPixel(cmd.centre), {dx, -h * 0.5f}, {w, h},
-                                  ScreenAngle(cmd.rotation)};
+                item.placement = {
+                    view.ToPixel(cmd.centre), {dx, -h * 0.5f}, {w, h}, ScreenAngle(cmd.rotation)};
             }
         }
         if (item.bitmap) {
@@ -257,8 +258,8 @@ void SdlPainter::UpdateLayer() {
     const int w = layer_.area.x1 - layer_.area.x0, h = layer_.area.y1 - layer_.area.y0;
     layer_.pixels.assign(std::size_t(w) * std::size_t(h), Blend::Opaque(kBackground));
     const PixelTarget layer{
-        layer_.pixels.data() - layer_.area.x0 - std::ptrdiff_t(layer_.area.y0) * w,
-        layer_.area.x1, layer_.area.y1, w};
+        layer_.pixels.data() - layer_.area.x0 - std::ptrdiff_t(layer_.area.y0) * w, layer_.area.x1,
+        layer_.area.y1, w};
     const std::size_t cover = TopCover(layer_.area, layer_.count);
     for (std::size_t i = cover == kNone ? 0 : cover; i < layer_.count; ++i)
         DrawItem(layer, layer_.area, items_[i]);
@@ -292,23 +293,65 @@ void SdlPainter::Redraw(const PixelTarget& target, const IntRect& rect) {
         std::size_t start = 0;
         if (cover != kNone && (!layerFits || cover >= layer_.count)) {
             start = cover;
-        } else if (layerFits) {
-            const int w = layer_.area.x1 - layer_.area.x0;
-            for (int y = area.y0; y < area.y1; ++y)
-                std::memcpy(target.Row(y) + area.x0,
-                            layer_.pixels.data() + std::ptrdiff_t(y - layer_.area.y0) * w +
-                                (area.x0 - layer_.area.x0),
-                            std::size_t(area.x1 - area.x0) * 4);
-            start = layer_.count;
         } else {
-            for (int y = area.y0; y < area.y1; ++y)
-                std::fill(target.Row(y) + area.x0, target.Row(y) + area.x1,
-                          Blend::Opaque(kBackground));
+            // What lies beneath the items still to draw: the saved layer, or the background.
+            const std::size_t ground = layerFits ? layer_.count : 0;
+            start = ground + LayGround(target, area, ground, layerFits);
         }
         for (std::size_t i = start; i < items_.size(); ++i)
             if (!items_[i].bounds.Intersect(area).Empty()) DrawItem(target, area, items_[i]);
     }
     Bars(target, rect);
+}
+
+std::size_t SdlPainter::LayGround(const PixelTarget& target, const IntRect& area, std::size_t next,
+                                  bool fromLayer) const {
+    // The item just above the ground, when it is a plain unrounded box (a screen's backdrop, a
+    // dialog's dimming), is laid over the ground as it is put down: one pass over the frame
+    // instead of two. Inside its whole pixels that is exactly what drawing it gives.
+    IntRect solid;
+    const Item* over = next < items_.size() ? &items_[next] : nullptr;
+    if (over && over->cmd.kind == DrawCommand::Kind::box && over->cmd.rotation == 0.0f &&
+        over->cmd.cornerRadius == 0.0f) {
+        const RoundedBox box = BoxOf(view_, over->cmd);
+        solid = IntRect{int(std::ceil(box.centre.x - box.half.x)),
+                        int(std::ceil(box.centre.y - box.half.y)),
+                        int(std::floor(box.centre.x + box.half.x)),
+                        int(std::floor(box.centre.y + box.half.y))}
+                    .Intersect(area);
+    }
+    const std::uint32_t background = Blend::Opaque(kBackground);
+    const std::uint32_t dimmed =
+        over ? Blend::Over(background, over->cmd.color, over->cmd.color.a) : background;
+    const int w = layer_.area.x1 - layer_.area.x0;
+    for (int y = area.y0; y < area.y1; ++y) {
+        std::uint32_t* row = target.Row(y);
+        const bool crossed = !solid.Empty() && y >= solid.y0 && y < solid.y1;
+        if (!fromLayer) {
+            std::fill(row + area.x0, row + area.x1, background);
+            if (crossed) std::fill(row + solid.x0, row + solid.x1, dimmed);
+            continue;
+        }
+        const std::uint32_t* from =
+            layer_.pixels.data() + std::ptrdiff_t(y - layer_.area.y0) * w - layer_.area.x0;
+        if (!crossed) {
+            std::memcpy(row + area.x0, from + area.x0, std::size_t(area.x1 - area.x0) * 4);
+            continue;
+        }
+        std::memcpy(row + area.x0, from + area.x0, std::size_t(solid.x0 - area.x0) * 4);
+        Blend::SpanFrom(row + solid.x0, from + solid.x0, solid.x1 - solid.x0, over->cmd.color,
+                        over->cmd.color.a);
+        std::memcpy(row + solid.x1, from + solid.x1, std::size_t(area.x1 - solid.x1) * 4);
+    }
+    if (solid.Empty()) return 0;
+    // The box's edges around its whole pixels, drawn as usual.
+    const IntRect rim[4] = {{area.x0, area.y0, area.x1, solid.y0},
+                            {area.x0, solid.y1, area.x1, area.y1},
+                            {area.x0, solid.y0, solid.x0, solid.y1},
+                            {solid.x1, solid.y0, area.x1, solid.y1}};
+    for (const IntRect& part : rim)
+        if (!part.Empty()) DrawItem(target, part, *over);
+    return 1;
 }
 
 void SdlPainter::DrawItem(const PixelTarget& target, const IntRect& clip, const Item& item) const {

@@ -75,6 +75,10 @@ class SdlPainter {
     void UpdateLayer();
     void ReleaseLayer();
     void Redraw(const render::PixelTarget& target, const render::IntRect& rect);
+    // Puts down in `area` what lies beneath item `next` (the saved layer, or the background) and
+    // returns how many items from `next` on were drawn with it.
+    std::size_t LayGround(const render::PixelTarget& target, const render::IntRect& area,
+                          std::size_t next, bool fromLayer) const;
     void DrawItem(const render::PixelTarget& target, const render::IntRect& clip,
                   const Item& item) const;
     void Bars(const render::PixelTarget& target, const render::IntRect& clip) const;

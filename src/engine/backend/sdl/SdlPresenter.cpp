@@ -135,7 +135,8 @@ bool SdlPresenter::Draw(Scene& scene, bool everything, std::vector<SDL_Rect>& sh
 bool SdlPresenter::Show(Scene& scene, bool everything) {
     std::vector<SDL_Rect> shown;
     if (!Draw(scene, everything, shown)) return false;
-    if (!renderer_) return SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) == 0;
+    if (!renderer_)
+        return SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) == 0;
     if (texture_) {
         int tw = 0, th = 0;
         SDL_QueryTexture(texture_, nullptr, nullptr, &tw, &th);
@@ -148,9 +149,10 @@ bool SdlPresenter::Show(Scene& scene, bool everything) {
         shown.assign(1, SDL_Rect{0, 0, frame_->w, frame_->h});
     }
     for (const SDL_Rect& r : shown)
-        SDL_UpdateTexture(texture_, &r,
-                          static_cast<std::uint8_t*>(frame_->pixels) + r.y * frame_->pitch + r.x * 4,
-                          frame_->pitch);
+        SDL_UpdateTexture(
+            texture_, &r,
+            static_cast<std::uint8_t*>(frame_->pixels) + r.y * frame_->pitch + r.x * 4,
+            frame_->pitch);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
