@@ -232,6 +232,7 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsDrawingItAll) 
     overlay.Stretch();
     auto& dim = overlay.AddComponent<eng::Image>();
     dim.color = {28, 36, 48, 0};
+    dim.coversWindow = true;  // the bars too
     eng::Node& card = overlay.CreateChild("Card");
     card.sizeDelta = {300, 200};
     auto& face = card.AddComponent<eng::Image>();

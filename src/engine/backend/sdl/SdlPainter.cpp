@@ -212,7 +212,9 @@ void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>&
             // Boxes, rings, and art that could not be loaded (shown as its box).
             item.bounds = ShapeRaster::Bounds(BoxOf(view, cmd));
         }
-        item.bounds = item.bounds.Intersect(canvasRect_);
+        // A box that covers the window lies over the whole canvas and tints the bars.
+        item.bounds = item.cmd.coversWindow && !item.bitmap ? target_.Bounds()
+                                                            : item.bounds.Intersect(canvasRect_);
         items_.push_back(std::move(item));
     }
 }
@@ -271,6 +273,10 @@ std::size_t SdlPainter::TopCover(const IntRect& rect, std::size_t end) const {
         const DrawCommand& cmd = items_[i].cmd;
         if (cmd.kind != DrawCommand::Kind::box || cmd.color.a != 255 || cmd.rotation != 0.0f)
             continue;
+        if (cmd.coversWindow) {
+            if (canvasRect_.Contains(rect)) return i;
+            continue;
+        }
         const RoundedBox box = BoxOf(view_, cmd);
         const float r = std::min(box.radius, std::min(box.half.x, box.half.y));
         const float left = box.centre.x - box.half.x, right = box.centre.x + box.half.x;
@@ -311,8 +317,10 @@ std::size_t SdlPainter::LayGround(const PixelTarget& target, const IntRect& area
     // instead of two. Inside its whole pixels that is exactly what drawing it gives.
     IntRect solid;
     const Item* over = next < items_.size() ? &items_[next] : nullptr;
-    if (over && over->cmd.kind == DrawCommand::Kind::box && over->cmd.rotation == 0.0f &&
-        over->cmd.cornerRadius == 0.0f) {
+    if (over && over->cmd.kind == DrawCommand::Kind::box && over->cmd.coversWindow) {
+        solid = canvasRect_.Intersect(area);
+    } else if (over && over->cmd.kind == DrawCommand::Kind::box && over->cmd.rotation == 0.0f &&
+               over->cmd.cornerRadius == 0.0f) {
         const RoundedBox box = BoxOf(view_, over->cmd);
         solid = IntRect{int(std::ceil(box.centre.x - box.half.x)),
                         int(std::ceil(box.centre.y - box.half.y)),
@@ -362,6 +370,15 @@ void SdlPainter::DrawItem(const PixelTarget& target, const IntRect& clip, const 
     }
     switch (cmd.kind) {
         case DrawCommand::Kind::box:
+            if (cmd.coversWindow) {
+                // Over the whole canvas whatever its own rect (the bars get it in Bars).
+                const IntRect r = clip.Intersect(canvasRect_).Intersect(target.Bounds());
+                for (int y = r.y0; y < r.y1; ++y)
+                    Blend::Span(target.Row(y) + r.x0, r.x1 - r.x0, cmd.color, cmd.color.a);
+                break;
+            }
+            ShapeRaster::Fill(target, clip, BoxOf(view_, cmd), cmd.color);
+            break;
         case DrawCommand::Kind::image:  // art that could not be loaded still shows where it is
             ShapeRaster::Fill(target, clip, BoxOf(view_, cmd), cmd.color);
             break;
@@ -387,6 +404,12 @@ void SdlPainter::Bars(const PixelTarget& target, const IntRect& clip) const {
         if (r.Empty()) continue;
         for (int y = r.y0; y < r.y1; ++y)
             std::fill(target.Row(y) + r.x0, target.Row(y) + r.x1, colour);
+        // The boxes that cover the whole window tint the bars, in their drawing order.
+        for (const Item& item : items_)
+            if (item.cmd.kind == DrawCommand::Kind::box && item.cmd.coversWindow)
+                for (int y = r.y0; y < r.y1; ++y)
+                    Blend::Span(target.Row(y) + r.x0, r.x1 - r.x0, item.cmd.color,
+                                item.cmd.color.a);
     }
 }
 
