@@ -138,7 +138,8 @@ def run_once(kinrow, size, probe, music, audio):
         if not music:
             headless(kinrow, data, ["tick 2", "wait 1", "click UIMenu/Options", "wait 0.5",
                                     "click UITipOptions/Music", "wait 0.3", "quit"])
-        os.remove(os.path.join(data, "kinrow.log"))
+        if os.path.exists(os.path.join(data, "kinrow.log")):
+            os.remove(os.path.join(data, "kinrow.log"))
         stamps_path = os.path.join(data, "frames.txt")
         env = dict(os.environ, LD_PRELOAD=probe, FRAME_PROBE_OUT=stamps_path)
         if audio:
