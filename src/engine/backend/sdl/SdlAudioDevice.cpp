@@ -110,8 +110,8 @@ double SdlAudioDevice::ClipSeconds(const std::string& clip) {
     Uint16 format = 0;
     double seconds = 0.0;
     if (chunk && Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0)
-        seconds = double(chunk->alen) /
-                  (double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+        seconds =
+            double(chunk->alen) / (double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8));
     if (!wasOpen) OnSoundFinished();
     return seconds;
 }
