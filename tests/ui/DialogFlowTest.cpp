@@ -202,7 +202,8 @@ TEST_F(FocusOnOpen, TheRatingPromptOverTheResultTakesTheFocusAndNoRingShowsUnder
     ctrl->ShowGameResult(result);
     Settle();
     ASSERT_EQ(Dialogs(), (Strings{"UIGame", "UITipGameScore", "UITipRate"}));
-    EXPECT_EQ(Focused(), "Star1");
+    // Continue, so that an Enter meant for the result gives no rating.
+    EXPECT_EQ(Focused(), "Continue");
     // Focus put on a covered control of the result dialog is not ringed through the dim layer.
     Events().SetFocus(At("UITipGameScore/TryAgain").GetComponent<eng::Button>(), true);
     EXPECT_EQ(Ringed(), "");

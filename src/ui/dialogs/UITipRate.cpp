@@ -58,3 +58,9 @@ void UITipRate::Continue() {
 void UITipRate::OnClose() {
     Continue();
 }
+
+eng::Control* UITipRate::FirstFocus() {
+    if (eng::Node* button = GetNode().FindDescendant("Continue"))
+        if (auto* control = button->GetComponent<eng::Control>()) return control;
+    return UIDialog::FirstFocus();
+}

@@ -43,6 +43,9 @@ class UITipRate : public UIDialog {
     void OnShow() override;
     // Back key, then the fills follow the pointer and the focus (not while closing).
     void OnTick() override;
+    // Continue, not the first star: the prompt opens over a result that was just confirmed
+    // with Enter, and a second Enter must not give a rating nobody chose.
+    eng::Control* FirstFocus() override;
 
   private:
     void HideEveryMark();
