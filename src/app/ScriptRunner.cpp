@@ -68,6 +68,8 @@ bool KeyNamed(std::string_view name, eng::Key& key) {
         {"enter", eng::Key::enter}, {"space", eng::Key::space},
         {"up", eng::Key::up},       {"down", eng::Key::down},
         {"left", eng::Key::left},   {"right", eng::Key::right},
+        {"ctrl-z", eng::Key::ctrlZ}, {"h", eng::Key::h},
+        {"v", eng::Key::v},
     };
     for (const auto& [text, value] : kKeys)
         if (text == name) {

@@ -8,7 +8,8 @@
 
 namespace eng {
 
-enum class Key { back, tab, shiftTab, enter, space, up, down, left, right };
+// Keys the game reads: navigation, and the practice helpers' letters (Ctrl+Z, H, V).
+enum class Key { back, tab, shiftTab, enter, space, up, down, left, right, ctrlZ, h, v };
 
 struct PointerEvent {
     enum class Type { down, up, move };

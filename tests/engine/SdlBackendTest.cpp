@@ -353,6 +353,16 @@ TEST(SdlInputTest, KeysBecomeTheGamesKeys) {
         {SDLK_LEFT, 0, 0, true, eng::Key::left},
         {SDLK_RIGHT, 0, 1, true, eng::Key::right},
         {SDLK_a, 0, 0, false, eng::Key::back},
+        {SDLK_z, KMOD_LCTRL, 0, true, eng::Key::ctrlZ},
+        {SDLK_z, KMOD_RCTRL, 0, true, eng::Key::ctrlZ},
+        {SDLK_z, KMOD_LCTRL, 1, false, eng::Key::ctrlZ},  // held: one undo
+        {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, 0, false, eng::Key::ctrlZ},
+        {SDLK_z, 0, 0, false, eng::Key::ctrlZ},
+        {SDLK_h, 0, 0, true, eng::Key::h},
+        {SDLK_h, KMOD_LCTRL, 0, false, eng::Key::h},
+        {SDLK_v, 0, 0, true, eng::Key::v},
+        {SDLK_v, 0, 1, false, eng::Key::v},
+        {SDLK_v, KMOD_LALT, 0, false, eng::Key::v},
     };
     const auto view = eng::render::CanvasView::Fit({720, 1280}, 720, 1280);
     for (const Case& c : cases) {

@@ -220,6 +220,10 @@ void EventSystem::HandleKey(Key key) {
             // it. Otherwise the dialogs read the back key themselves.
             if (CloseOpenList()) GetScene().GetInput().ConsumeKey(Key::back);
             break;
+        case Key::ctrlZ:
+        case Key::h:
+        case Key::v:
+            break;  // the game's own keys: its screens read them
     }
 }
 

@@ -51,6 +51,22 @@ void SdlInput::PointerLeft(Input& input) {
     input.PushPointer({PointerEvent::Type::move, {-1.0e6f, -1.0e6f}, 0});
 }
 
+bool SdlInput::Letter(const SDL_KeyboardEvent& key, Input& input) {
+    // A held letter acts once; other modifiers leave the letter to whoever else reads it.
+    if (key.repeat != 0) return false;
+    const Uint16 mod = key.keysym.mod;
+    if (mod & (KMOD_SHIFT | KMOD_ALT | KMOD_GUI)) return false;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    if (key.keysym.sym == SDLK_z && ctrl) {
+        input.PushKey(eng::Key::ctrlZ);
+        return true;
+    }
+    if (ctrl) return false;
+    if (key.keysym.sym == SDLK_h) input.PushKey(eng::Key::h);
+    if (key.keysym.sym == SDLK_v) input.PushKey(eng::Key::v);
+    return key.keysym.sym == SDLK_h || key.keysym.sym == SDLK_v;
+}
+
 bool SdlInput::Key(const SDL_KeyboardEvent& key, Input& input) {
     const bool repeat = key.repeat != 0;
     switch (key.keysym.sym) {
@@ -83,6 +99,10 @@ bool SdlInput::Key(const SDL_KeyboardEvent& key, Input& input) {
         case SDLK_RIGHT:
             input.PushKey(eng::Key::right);
             return true;
+        case SDLK_z:
+        case SDLK_h:
+        case SDLK_v:
+            return Letter(key, input);
         default:
             return false;
     }

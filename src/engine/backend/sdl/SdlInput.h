@@ -21,6 +21,8 @@ class SdlInput {
 
   private:
     static bool Key(const SDL_KeyboardEvent& key, Input& input);
+    // Ctrl+Z, H and V, the practice helpers' keys.
+    static bool Letter(const SDL_KeyboardEvent& key, Input& input);
 };
 
 }  // namespace eng::sdl
