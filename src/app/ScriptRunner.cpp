@@ -63,11 +63,11 @@ bool ParseNumber(std::string_view text, double& value) {
 
 bool KeyNamed(std::string_view name, eng::Key& key) {
     static const std::pair<std::string_view, eng::Key> kKeys[] = {
-        {"back", eng::Key::back},   {"escape", eng::Key::back},
-        {"tab", eng::Key::tab},     {"shift-tab", eng::Key::shiftTab},
-        {"enter", eng::Key::enter}, {"space", eng::Key::space},
-        {"up", eng::Key::up},       {"down", eng::Key::down},
-        {"left", eng::Key::left},   {"right", eng::Key::right},
+        {"back", eng::Key::back},    {"escape", eng::Key::back},
+        {"tab", eng::Key::tab},      {"shift-tab", eng::Key::shiftTab},
+        {"enter", eng::Key::enter},  {"space", eng::Key::space},
+        {"up", eng::Key::up},        {"down", eng::Key::down},
+        {"left", eng::Key::left},    {"right", eng::Key::right},
         {"ctrl-z", eng::Key::ctrlZ}, {"h", eng::Key::h},
         {"v", eng::Key::v},
     };
