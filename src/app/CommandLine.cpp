@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "engine/backend/sdl/SdlApp.h"
+#include "engine/WindowSize.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ std::string CheckLogLevel(const std::string& text) {
 std::string CheckWindow(const std::string& text) {
     int w = 0, h = 0;
     std::string error;
-    if (eng::SdlApp::ParseWindowSize(text, w, h, &error)) return {};
+    if (eng::WindowSize::Parse(text, w, h, &error)) return {};
     return error.empty() ? "expected WxH, for instance 540x960" : error;
 }
 
@@ -90,7 +90,6 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
         return result;
     }
     if (*seedOption) o.seed = seed;
-    if (!window.empty())
-        eng::SdlApp::ParseWindowSize(window, o.windowWidth, o.windowHeight, nullptr);
+    if (!window.empty()) eng::WindowSize::Parse(window, o.windowWidth, o.windowHeight, nullptr);
     return result;
 }

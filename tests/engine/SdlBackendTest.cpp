@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/ProcessClock.h"
+#include "engine/WindowSize.h"
 #include "engine/backend/sdl/SceneSurface.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlApp.h"
@@ -396,7 +398,7 @@ TEST(SdlAppTest, WindowSizeIsParsedOrRefusedWithAReason) {
         SCOPED_TRACE(c.text);
         int w = 1, h = 1;
         std::string error;
-        EXPECT_EQ(eng::SdlApp::ParseWindowSize(c.text, w, h, &error), c.ok);
+        EXPECT_EQ(eng::WindowSize::Parse(c.text, w, h, &error), c.ok);
         if (c.ok) {
             EXPECT_EQ(w, c.w);
             EXPECT_EQ(h, c.h);
@@ -421,7 +423,7 @@ TEST(SdlAppTest, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " +
                      std::to_string(c.areaW) + "x" + std::to_string(c.areaH));
         int w = c.w, h = c.h;
-        eng::SdlApp::FitInside(w, h, c.areaW, c.areaH);
+        eng::WindowSize::FitInside(w, h, c.areaW, c.areaH);
         EXPECT_EQ(w, c.fitW);
         EXPECT_EQ(h, c.fitH);
         EXPECT_NEAR(double(w) / h, double(c.w) / c.h, 0.005);
@@ -498,7 +500,7 @@ TEST(SdlAppTest, TheCloseButtonAndCtrlQEndTheRun) {
 }
 
 TEST(SdlAppTest, ProcessStartTimeIsPlausible) {
-    const double ms = eng::SdlApp::MillisecondsSinceProcessStart();
+    const double ms = eng::ProcessClock::MillisecondsSinceStart();
     EXPECT_GE(ms, 0.0);
     EXPECT_LT(ms, 3600.0 * 1000.0);
 }

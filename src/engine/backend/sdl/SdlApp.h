@@ -1,7 +1,8 @@
 #pragma once
-// The game in a desktop window: opens the window, picks the renderer, plays sound through
-// SDL_mixer, turns mouse, touch and keys into the scene's input, pauses the scene while the
-// window is minimised or the application is in the background, and runs the frame loop.
+// The game in a desktop window: the frame loop around SdlWindow (the window and how frames
+// reach it) and SdlAudioDevice (sound through SDL_mixer). It turns mouse, touch and keys into
+// the scene's input, pauses the scene while the window is minimised or the application is in
+// the background, and decides when frames run (FrameClock keeps their time).
 //
 // The loop never spins: it runs frames at the display's pace while the scene needs them
 // (Scene::NeedsFrame), and otherwise sleeps in SDL's event wait until input arrives or the
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -59,14 +59,6 @@ class SdlApp {
     // "software" when frames are drawn into the window's own buffer, else SDL's name of the GPU
     // renderer ("opengl", ...).
     std::string RendererName() const;
-
-    // Shrinks `width` x `height`, keeping its shape, to the largest size that fits an area of
-    // `areaWidth` x `areaHeight`; a size that fits is kept as it is.
-    static void FitInside(int& width, int& height, int areaWidth, int areaHeight);
-    // Parses "WxH" (each 100 to 16384). False with `error` set otherwise.
-    static bool ParseWindowSize(std::string_view text, int& width, int& height, std::string* error);
-    // Milliseconds since the operating system started this process.
-    static double MillisecondsSinceProcessStart();
 
   private:
     void OpenSound(Scene& scene);

@@ -15,6 +15,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/WindowSize.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Dropdown.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string error;
         if (!std::strcmp(argv[i], "--window") && i + 1 < argc) {
-            if (!eng::SdlApp::ParseWindowSize(argv[++i], options.width, options.height, &error)) {
+            if (!eng::WindowSize::Parse(argv[++i], options.width, options.height, &error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 2;
             }

@@ -1,0 +1,35 @@
+#include "engine/WindowSize.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace eng {
+
+bool WindowSize::Parse(std::string_view text, int& width, int& height, std::string* error) {
+    const std::size_t x = text.find_first_of("xX");
+    auto number = [](std::string_view s, int& out) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc{} && end == s.data() + s.size() && !s.empty();
+    };
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !number(text.substr(0, x), w) ||
+        !number(text.substr(x + 1), h) || w < 100 || h < 100 || w > 16384 || h > 16384) {
+        if (error)
+            *error = "window size '" + std::string(text) +
+                     "' is not WIDTHxHEIGHT with each from 100 to 16384 (e.g. 720x1280)";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+void WindowSize::FitInside(int& width, int& height, int areaWidth, int areaHeight) {
+    if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
+    if (width <= areaWidth && height <= areaHeight) return;
+    const double scale = std::min(double(areaWidth) / width, double(areaHeight) / height);
+    width = std::max(1, std::min(areaWidth, int(width * scale)));
+    height = std::max(1, std::min(areaHeight, int(height * scale)));
+}
+
+}  // namespace eng

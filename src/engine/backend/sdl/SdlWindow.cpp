@@ -1,0 +1,146 @@
+#include "engine/backend/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/WindowSize.h"
+#include "engine/backend/sdl/SdlApp.h"
+#include "engine/backend/sdl/SdlPresenter.h"
+
+namespace eng::sdl {
+namespace {
+
+// Without a session bus, the first look for one (SDL asks for the screen saver and the input
+// method) makes libdbus start a bus daemon of its own, which outlives the game. With no bus
+// address and no bus socket there is no bus to find: the address is then set to one that fails
+// at once, in this process and the programs it starts.
+void AvoidBusAutolaunch() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec))
+        return;
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    presenter_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+    if (window_) return true;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    AvoidBusAutolaunch();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("the display could not be opened: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    // Without a display SDL falls back to a driver that draws nowhere; the game would then run
+    // unseen. Those drivers are taken only when asked for by name (tests and checks do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                   SDL_strcmp(driver, "evdev") == 0);
+    if (drawsNowhere && !(requested && SDL_strcasecmp(requested, driver) == 0)) {
+        if (error)
+            *error = std::string("no display was found (SDL's video driver is '") + driver +
+                     "'); start the game from a desktop session, or use --headless";
+        return false;
+    }
+    int width = options.width, height = options.height;
+    // The drivers that draw nowhere make up a screen nobody sees: a size asked for there (by a
+    // test or check) is taken as it is.
+    SDL_Rect usable{0, 0, 1280, 1024};
+    const bool knowsScreen = SDL_GetDisplayUsableBounds(0, &usable) == 0 && !drawsNowhere;
+    if (width <= 0 || height <= 0) {
+        height = std::clamp(int(float(usable.h) * 0.9f), 320, int(options.canvas.y));
+        width = int(float(height) * options.canvas.x / options.canvas.y + 0.5f);
+        WindowSize::FitInside(width, height, usable.w, usable.h);
+    } else if (knowsScreen && !options.fullscreen) {
+        WindowSize::FitInside(width, height, usable.w, usable.h);
+        if (width != options.width || height != options.height)
+            log::Info("The window of ", options.width, "x", options.height,
+                      " does not fit the screen's usable area of ", usable.w, "x", usable.h,
+                      "; it opens at ", width, "x", height);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        if (error) *error = std::string("the window could not be opened: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    if (knowsScreen && !options.fullscreen) usable_ = usable;
+    presenter_ = std::make_unique<sdl::SdlPresenter>();
+    if (!presenter_->Open(window_, error)) {
+        presenter_.reset();
+        return false;
+    }
+
+    return true;
+}
+
+void SdlWindow::FitFrame() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (usable_.w <= 0 || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+        return;
+    if (top + left + bottom + right <= 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int oldW = w, oldH = h;
+    const int roomW = usable_.w - left - right, roomH = usable_.h - top - bottom;
+    WindowSize::FitInside(w, h, roomW, roomH);
+    if (w == oldW && h == oldH) return;
+    SDL_SetWindowSize(window_, w, h);
+    // Centred with its frame, which the position does not include.
+    SDL_SetWindowPosition(window_, usable_.x + left + (roomW - w) / 2,
+                          usable_.y + top + (roomH - h) / 2);
+    log::Info("The window is ", w, "x", h, " so that its frame fits the screen");
+}
+
+void SdlWindow::Present(Scene& scene, bool everything) {
+    if (presenter_) presenter_->Show(scene, everything);
+}
+
+void SdlWindow::OutputSize(int& width, int& height) const {
+    if (presenter_)
+        presenter_->OutputSize(width, height);
+    else
+        SDL_GetWindowSize(window_, &width, &height);
+}
+
+Vec2 SdlWindow::PointsToPixels() const {
+    int pw = 1, ph = 1, ww = 1, wh = 1;
+    OutputSize(pw, ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return {ww > 0 ? float(pw) / float(ww) : 1.0f, wh > 0 ? float(ph) / float(wh) : 1.0f};
+}
+
+bool SdlWindow::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height,
+                           std::string* error) {
+    if (!presenter_) {
+        if (error) *error = "no window is open";
+        return false;
+    }
+    return presenter_->ReadPixels(pixels, width, height, error);
+}
+
+std::string SdlWindow::RendererName() const {
+    return presenter_ ? presenter_->RendererName() : std::string{};
+}
+
+}  // namespace eng::sdl
