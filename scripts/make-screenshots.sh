@@ -17,15 +17,62 @@ kinrow="$build/src/app/kinrow"
 out="$PWD/docs/screenshots"
 mkdir -p "$out"
 
-# shot NAME COMMAND...: runs the commands in a new game, then saves the frame as NAME.png.
+# shot NAME COMMAND...: runs the commands in a new game, then saves the frame as NAME.png. What
+# the commands print (state, dump) is left in $answers.
+answers=""
 shot() {
   local name=$1 data
   shift
   data=$(mktemp -d)
-  printf '%s\n' "$@" "screenshot $out/$name.png" |
-    "$kinrow" --headless --data-dir "$data" --seed 1 --script -
+  answers=$(printf '%s\n' "$@" "screenshot $out/$name.png" |
+    "$kinrow" --headless --data-dir "$data" --seed 1 --script -)
   rm -rf "$data"
   echo "$out/$name.png"
 }
 
 shot menu "wait 1"
+
+# A first run's level list: level 1 open, every other level locked with how it opens.
+shot level-list-with-locks "wait 1" "click UIMenu/Levels" "wait 1" "hover UILevel/Bars/1"
+
+# The one-player setup with its board size list open over the card, the pointer on an option.
+shot one-player-setup-with-a-list-open "wait 1" "click UIMenu/OnePlayer" "wait 1" \
+  "select UITipOnePlayer/Size 6" "click UITipOnePlayer/Size" "wait 0.3" \
+  "hover Dropdown List/Panel/Item 4"
+
+shot options "wait 1" "click UIMenu/Options" "wait 1"
+
+# play ROUND_SETUP... -- CELL...: the commands that open a round, then O's moves, each followed by
+# the computer's answer; the last move is followed by the drawing of the winning line only, and
+# a state line so that the win can be checked.
+play() {
+  round=()
+  while [ "$1" != "--" ]; do round+=("$1"); shift; done
+  shift
+  for cell in "$@"; do round+=("click UIGame/Board/$cell" "wait 0.7"); done
+  unset 'round[${#round[@]}-1]'
+  round+=("wait 0.3" "state")
+}
+# won NAME: the round of the last shot was won by O (its moves no longer win if the computer
+# changed: pick new ones).
+won() {
+  if ! grep -q '"score":"1 : 0"' <<<"$answers"; then
+    echo "make-screenshots: the scripted moves of $1 no longer win the round; the game said:" >&2
+    echo "$answers" >&2
+    exit 1
+  fi
+}
+
+# A one-player round on 9x9, five in a row, against the easy computer, right after O's winning
+# move: the line with its halos, the last move marked.
+play "wait 1" "click UIMenu/OnePlayer" "wait 0.5" "select UITipOnePlayer/Size 6" \
+  "select UITipOnePlayer/Align 2" "select UITipOnePlayer/Difficulty 0" \
+  "click UITipOnePlayer/Play" "wait 1.5" -- 40 33 50 30 23 13 22 31 39 47 15
+shot winning-line-on-9x9 "${round[@]}" "hover"
+won winning-line-on-9x9
+
+# Level 1 won: the rating prompt a first win brings, then the result dialog once it is answered.
+play "wait 1" "click UIMenu/Levels" "wait 1" "click UILevel/Bars/0" "wait 1.5" -- 4 8 0
+shot rating-prompt "${round[@]}" "wait 1" "hover UITipRate/Star4"
+won rating-prompt
+shot result-of-a-win "${round[@]}" "wait 1" "click UITipRate/Continue" "wait 1" "hover"

@@ -1,5 +1,6 @@
 // The art assets share one style: every SVG is drawn on the same 100 x 100 grid in colours of the
-// game's palette only, so a piece, an icon and a button never disagree about what blue is.
+// game's palette only, so a piece, an icon and a button never disagree about what blue is; the
+// launcher's icon keeps to the palette as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +57,19 @@ TEST(ArtStyle, EverySvgIsOnTheSameGridInPaletteColoursOnly) {
         }
         EXPECT_GT(colours, 0);
     }
+}
+
+TEST(ArtStyle, TheIconIsInPaletteColoursToo) {
+    const std::string svg = Read(fs::path(KINROW_TEST_SOURCE_DIR) / "packaging" / "kinrow.svg");
+    ASSERT_FALSE(svg.empty());
+    const std::regex hex("#([0-9A-Fa-f]{6})\\b");
+    int colours = 0;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), hex), end; it != end; ++it, ++colours) {
+        const unsigned value = unsigned(std::stoul((*it)[1].str(), nullptr, 16));
+        EXPECT_TRUE(InPalette(value >> 16, (value >> 8) & 0xff, value & 0xff))
+            << (*it)[0].str() << " is not a colour of the palette";
+    }
+    EXPECT_GT(colours, 0);
 }
 
 }  // namespace
