@@ -4,7 +4,7 @@ namespace eng {
 namespace {
 struct AudioState {
     AudioDevice* device = nullptr;
-    std::vector<std::string> playLog;
+    std::function<void(const std::string&)> observer;
 };
 AudioState& State() {
     static AudioState state;
@@ -20,16 +20,12 @@ AudioDevice* Audio::Device() {
     return State().device;
 }
 
-const std::vector<std::string>& Audio::PlayLog() {
-    return State().playLog;
-}
-
-void Audio::ClearPlayLog() {
-    State().playLog.clear();
+void Audio::SetPlayObserver(std::function<void(const std::string& clip)> observer) {
+    State().observer = std::move(observer);
 }
 
 int Audio::Play(const std::string& clip, bool loop, float volume) {
-    State().playLog.push_back(clip);
+    if (State().observer) State().observer(clip);
     AudioDevice* device = State().device;
     return device ? device->Play(clip, loop, volume) : -1;
 }

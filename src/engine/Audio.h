@@ -2,6 +2,7 @@
 // Sounds. An AudioSource component names a clip; the backend's AudioDevice plays it. Without a
 // device (tests, headless, no sound card) plays are only counted, which is harmless and silent.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@ class Audio {
     // The device sounds go to; null for none. Not owned.
     static void SetDevice(AudioDevice* device);
     static AudioDevice* Device();
-    // Every play requested in this process, in order (clip names), for tests and automation.
-    static const std::vector<std::string>& PlayLog();
-    static void ClearPlayLog();
+    // Called with the clip of every play asked for, device or not; none in the game (tests
+    // install one to see what would have sounded).
+    static void SetPlayObserver(std::function<void(const std::string& clip)> observer);
     static int Play(const std::string& clip, bool loop, float volume);
     static void Stop(int channel);
     static bool IsPlaying(int channel);

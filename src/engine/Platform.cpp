@@ -8,8 +8,7 @@ namespace eng {
 namespace {
 struct State {
     Platform::Hooks hooks;
-    int backgroundRequests = 0;
-    std::string lastUrl;
+    Platform::Observer observer;
 };
 State& S() {
     static State state;
@@ -35,12 +34,12 @@ void Platform::SetHooks(Hooks hooks) {
 }
 
 void Platform::MoveToBackground() {
-    ++S().backgroundRequests;
+    if (S().observer.movedToBackground) S().observer.movedToBackground();
     if (S().hooks.moveToBackground) S().hooks.moveToBackground();
 }
 
 void Platform::OpenFirstUrl(std::vector<std::string> urls, LinkAnswer answer) {
-    S().lastUrl = urls.empty() ? std::string{} : urls.front();
+    if (S().observer.offeredUrls) S().observer.offeredUrls(urls);
     std::function<bool(const std::string&)> open = S().hooks.openUrl;
     if (!open) {
         if (answer) answer({});
@@ -80,15 +79,8 @@ void Platform::EndOpeners() {
     ++o.epoch;
 }
 
-int Platform::BackgroundRequests() {
-    return S().backgroundRequests;
-}
-const std::string& Platform::LastOpenedUrl() {
-    return S().lastUrl;
-}
-void Platform::ResetCounters() {
-    S().backgroundRequests = 0;
-    S().lastUrl.clear();
+void Platform::SetObserver(Observer observer) {
+    S().observer = std::move(observer);
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of the desktop around it: moving to the background and opening a link.
-// The SDL backend installs real hooks; without them (tests, headless) both are recorded and
-// answered harmlessly.
+// The SDL backend installs real hooks; without them (tests, headless) both are answered
+// harmlessly.
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,11 +33,13 @@ class Platform {
     // answers would use (the log) is going away. Does not wait for them.
     static void EndOpeners();
 
-    // Counters for tests and automation.
-    static int BackgroundRequests();
-    // The first link of the latest OpenFirstUrl.
-    static const std::string& LastOpenedUrl();
-    static void ResetCounters();
+    // Told of every request, hooks or not; none in the game (tests install one to see what
+    // was asked of the desktop).
+    struct Observer {
+        std::function<void()> movedToBackground;
+        std::function<void(const std::vector<std::string>& urls)> offeredUrls;
+    };
+    static void SetObserver(Observer observer);
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
 #include "platform/AdSdk.h"
+#include "support/DesktopRecorder.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
@@ -19,7 +20,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 bool Played(const std::string& clip) {
-    const auto& log = eng::Audio::PlayLog();
+    const auto& log = test::RecordedPlays();
     return std::find(log.begin(), log.end(), clip) != log.end();
 }
 
@@ -90,7 +91,7 @@ TEST_F(GameSceneTest, PauseAndResumeSendOneAnalyticsNoticeEachAndNothingElse) {
     EXPECT_EQ(counts.resumes, 1);
     EXPECT_EQ(AllLines(), (Strings{"[Analytics] pause notice", "[Analytics] resume notice"}));
     EXPECT_EQ(Dialogs(), before);
-    EXPECT_EQ(eng::Platform::BackgroundRequests(), 0);
+    EXPECT_EQ(test::DesktopRecorder::Get().backgroundRequests, 0);
 }
 
 TEST_F(GameSceneTest, AGameStartedFromTheListReturnsToTheListAndACustomOneToTheMenu) {

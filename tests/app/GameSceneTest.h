@@ -15,14 +15,15 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/widgets/Visuals.h"
 #include "platform/DesktopActivity.h"
+#include "support/DesktopRecorder.h"
 #include "support/TestScene.h"
 
 class GameSceneTest : public SceneTest {
   protected:
     GameSceneTest() {
         eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory());
-        eng::Audio::ClearPlayLog();
-        eng::Platform::ResetCounters();
+        test::ClearRecorded();
+        test::ClearRecorded();
         DesktopActivity::Configure({});
     }
 

@@ -135,15 +135,18 @@ TEST_F(RealLoopTest, ComputerMovesAndResultDialogComeWithoutFurtherInput) {
     // A fresh store's first round is X's: its first piece follows the screen's opening, then
     // each of the player's pieces is answered, all without input.
     ASSERT_FALSE(answers.empty()) << "the computer never answered the player's move";
+    // Half a second each; the upper bound leaves room for a machine busy with other tests (a
+    // loop that waits for input would never answer at all).
+    constexpr double kLatest = 3.0;
     for (double answer : answers) {
         EXPECT_GT(answer, 0.45);
-        EXPECT_LT(answer, 1.2) << "the computer answered only " << answer << " s after the move";
+        EXPECT_LT(answer, kLatest) << "the computer answered only " << answer << " s after";
     }
     ASSERT_TRUE(roundEndAt) << "the round never ended";
     ASSERT_TRUE(resultAt) << "the result dialog never opened";
     EXPECT_GT(*resultAt - *roundEndAt, 0.45);
-    EXPECT_LT(*resultAt - *roundEndAt, 1.2);
-    EXPECT_LT(*resultAt - *boardAt, 10.0);
+    EXPECT_LT(*resultAt - *roundEndAt, kLatest);
+    EXPECT_LT(*resultAt - *boardAt, 12.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "support/DesktopRecorder.h"
 #include "support/TestScene.h"
 
 namespace {
@@ -24,7 +25,7 @@ class FakeDevice : public eng::AudioDevice {
 
 class AudioSourceTest : public SceneTest {
   protected:
-    AudioSourceTest() { eng::Audio::ClearPlayLog(); }
+    AudioSourceTest() { test::ClearRecorded(); }
     ~AudioSourceTest() override { eng::Audio::SetDevice(nullptr); }
 
     eng::AudioSource& MakeSource(eng::Node& node, const char* clip, bool loop = false) {
@@ -33,7 +34,7 @@ class AudioSourceTest : public SceneTest {
         source.loop = loop;
         return source;
     }
-    const std::vector<std::string>& Played() { return eng::Audio::PlayLog(); }
+    const std::vector<std::string>& Played() { return test::RecordedPlays(); }
 };
 
 TEST_F(AudioSourceTest, PlaysEachTimeItsNodeBecomesActive) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/Platform.h"
+#include "support/DesktopRecorder.h"
 
 namespace {
 
@@ -77,12 +78,13 @@ TEST_F(LinkOpenerTest, LinksAreOfferedInOrderUntilOneIsTakenWithoutHoldingUpTheC
                                  return url.rfind("second", 0) == 0;
                              }});
     std::promise<std::string> answer;
+    test::ClearRecorded();
     eng::Platform::OpenFirstUrl({"first://a", "second://b", "third://c"},
                                 [&](const std::string& taken) { answer.set_value(taken); });
     // The opener is still waiting for its handler, and the caller is already on its way.
     auto answered = answer.get_future();
     EXPECT_EQ(answered.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
-    EXPECT_EQ(eng::Platform::LastOpenedUrl(), "first://a");
+    EXPECT_EQ(test::DesktopRecorder::Get().lastOfferedUrl, "first://a");
     release.set_value();
     eng::Platform::WaitForOpeners();
     EXPECT_EQ(answered.get(), "second://b");

@@ -7,6 +7,7 @@
 
 #include "engine/LinkOpener.h"
 #include "engine/Platform.h"
+#include "support/DesktopRecorder.h"
 #include "support/TestScene.h"
 
 namespace {
@@ -23,7 +24,7 @@ class AdSdkTest : public SceneTest {
         fs::remove_all(dir);
         fs::create_directories(dir);
         DesktopActivity::Configure(dir);
-        eng::Platform::ResetCounters();
+        test::ClearRecorded();
     }
     ~AdSdkTest() override {
         DesktopActivity::Configure({});
@@ -120,7 +121,7 @@ TEST_F(AdSdkTest, AConfigThatIsADirectoryIsReadAsEmpty) {
 
 TEST_F(AdSdkTest, TheStorePageLinkCarriesThePackageIdentifier) {
     AdSdk::Instance()->ShowRate();
-    EXPECT_EQ(eng::Platform::LastOpenedUrl(), AdSdk::StoreLink());
+    EXPECT_EQ(test::DesktopRecorder::Get().lastOfferedUrl, AdSdk::StoreLink());
     EXPECT_EQ(AdSdk::StoreLink().rfind("market://details?id=", 0), 0u);
     EXPECT_GT(AdSdk::StoreLink().size(), std::string("market://details?id=").size());
 }
@@ -198,7 +199,7 @@ TEST_F(AdSdkTest, SentToBackMovesTheGameToTheBackgroundAndBannersShowNothing) {
     const std::size_t roots = scene.RootCount();
     sdk->SentToBack();
     sdk->ShowInterstitial();
-    EXPECT_EQ(eng::Platform::BackgroundRequests(), 1);
+    EXPECT_EQ(test::DesktopRecorder::Get().backgroundRequests, 1);
     EXPECT_TRUE(dialog.ActiveSelf());
     EXPECT_EQ(scene.RootCount(), roots);
 }

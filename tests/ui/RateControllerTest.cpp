@@ -6,6 +6,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/AdSdk.h"
 #include "platform/DesktopActivity.h"
+#include "support/DesktopRecorder.h"
 #include "support/TestScene.h"
 #include "ui/dialogs/RateController.h"
 
@@ -15,7 +16,7 @@ class Rating : public SceneTest {
   protected:
     Rating() {
         eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory());
-        eng::Platform::ResetCounters();
+        test::ClearRecorded();
         DesktopActivity::Configure({});
     }
     void PlayRounds(int count) {
@@ -57,7 +58,8 @@ TEST_P(RatingStar, EveryStarRecordsTheRatingAndOnlyFourOrFiveOpenTheStorePage) {
     ASSERT_FALSE(DataStats::Instance()->isRated());
     Rate().Rate(star);
     EXPECT_TRUE(DataStats::Instance()->isRated());
-    EXPECT_EQ(eng::Platform::LastOpenedUrl(), star > 3 ? AdSdk::StoreLink() : std::string{});
+    EXPECT_EQ(test::DesktopRecorder::Get().lastOfferedUrl,
+              star > 3 ? AdSdk::StoreLink() : std::string{});
     EXPECT_EQ(Lines().back(), "RateController Rate star = " + std::to_string(star));
 }
 

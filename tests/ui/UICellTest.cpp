@@ -4,6 +4,7 @@
 
 #include "data/DataSetting.h"
 #include "engine/Audio.h"
+#include "support/DesktopRecorder.h"
 #include "ui/UIGameTestSupport.h"
 #include "ui/dialogs/UITipGameScore.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 int PlacingSounds() {
     int count = 0;
-    for (const auto& clip : eng::Audio::PlayLog())
+    for (const auto& clip : test::RecordedPlays())
         if (clip == "sounds/place.wav") ++count;
     return count;
 }
@@ -96,7 +97,7 @@ TEST_F(UIGameTest, TheGoalIconMatchesTheLineLengthAndDefaultsToThree) {
 TEST_F(UIGameTest, PiecesSoundOnlyWhileSoundIsOnReadAtEveryPiece) {
     OpenTwoPlayers();
     DataSetting::Instance()->SetGameSound(false);
-    eng::Audio::ClearPlayLog();
+    test::ClearRecorded();
     ClickCell(0);
     EXPECT_EQ(Shown(), "X........");
     EXPECT_EQ(PlacingSounds(), 0);

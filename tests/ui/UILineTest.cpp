@@ -8,6 +8,7 @@
 #include "data/DataSetting.h"
 #include "engine/Audio.h"
 #include "rules/DataBoard.h"
+#include "support/DesktopRecorder.h"
 #include "ui/UIGameTestSupport.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/game/UILine.h"
@@ -142,9 +143,9 @@ TEST_F(UIGameTest, TheLineSoundsOnlyWithSoundOn) {
         for (int cell : {0, 3, 1, 4, 2})
             ClickCell(cell);
         ASSERT_EQ(Game().Line().size(), 3u);
-        eng::Audio::ClearPlayLog();
+        test::ClearRecorded();
         Frames(1);
-        const auto& played = eng::Audio::PlayLog();
+        const auto& played = test::RecordedPlays();
         EXPECT_EQ(std::count(played.begin(), played.end(), "sounds/line.wav"), sound ? 1 : 0);
         ctrl->uiTipGameScore->Close(false, false, nullptr);
         Game().Close(false, false, nullptr);

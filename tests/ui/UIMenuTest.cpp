@@ -4,6 +4,7 @@
 #include "app/GameSceneTest.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/TweenPlayer.h"
+#include "support/DesktopRecorder.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UITipOnePlayer.h"
 #include "ui/dialogs/UITipOptions.h"
@@ -47,7 +48,7 @@ TEST_F(GameSceneTest, TheBackKeyOnTheMenuSendsTheGameToTheBackgroundAndClosesNot
     Settle();
     Key(eng::Key::back);
     Settle();
-    EXPECT_EQ(eng::Platform::BackgroundRequests(), 1);
+    EXPECT_EQ(test::DesktopRecorder::Get().backgroundRequests, 1);
     EXPECT_EQ(Dialogs(), Strings{"UIMenu"});
     EXPECT_TRUE(At("UIMenu/Levels").GetComponent<eng::Button>()->IsInteractable());
 }

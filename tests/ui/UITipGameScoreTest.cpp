@@ -13,6 +13,7 @@
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
 #include "rules/players/DataGameResult.h"
+#include "support/DesktopRecorder.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"
@@ -226,13 +227,13 @@ TEST_P(ResultSound, OutcomeSoundsFollowTheSoundSetting) {
     const SoundCase& c = GetParam();
     Start(c.game);
     DataSetting::Instance()->SetGameSound(c.soundOn);
-    eng::Audio::ClearPlayLog();
+    test::ClearRecorded();
     Finish(c.side);
     UITipGameScore& d = Dialog();
     for (eng::Node* node :
          {d.uiOnePlayerWin, d.uiOnePlayerLose, d.uiTowPlayerWinO, d.uiTwoPlayerWinX})
         EXPECT_EQ(node->GetComponent<eng::AudioSource>()->Enabled(), c.soundOn) << node->Name();
-    const auto& played = eng::Audio::PlayLog();
+    const auto& played = test::RecordedPlays();
     EXPECT_EQ(std::count(played.begin(), played.end(), c.clip), c.soundOn ? 1 : 0);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "platform/AdSdk.h"
 #include "rules/players/DataGameResult.h"
+#include "support/DesktopRecorder.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"
@@ -46,7 +47,7 @@ TEST_F(RatePrompt, ThreeStarsStayMarkedWhileClosingAndAreRecordedAfterwards) {
     Settle();
     EXPECT_FALSE(Prompt().GetNode().ActiveSelf());
     EXPECT_TRUE(Rated());
-    EXPECT_EQ(eng::Platform::LastOpenedUrl(), "");
+    EXPECT_EQ(test::DesktopRecorder::Get().lastOfferedUrl, "");
     // Shown again, it starts with no star marked.
     ctrl->ShowTipRate();
     Settle();
@@ -62,10 +63,10 @@ TEST_F(RatePrompt, FourOrFiveStarsOpenTheStorePage) {
             ctrl->ShowTipRate();
             Settle();
         }
-        eng::Platform::ResetCounters();
+        test::ClearRecorded();
         Click(star);
         Settle();
-        EXPECT_EQ(eng::Platform::LastOpenedUrl(), AdSdk::StoreLink());
+        EXPECT_EQ(test::DesktopRecorder::Get().lastOfferedUrl, AdSdk::StoreLink());
         EXPECT_TRUE(Rated());
     }
 }
@@ -81,7 +82,7 @@ TEST_F(RatePrompt, ContinueAndTheBackKeyCloseWithoutRecording) {
     Settle();
     EXPECT_FALSE(Prompt().GetNode().ActiveSelf());
     EXPECT_FALSE(Rated());
-    EXPECT_EQ(eng::Platform::LastOpenedUrl(), "");
+    EXPECT_EQ(test::DesktopRecorder::Get().lastOfferedUrl, "");
     // Nothing else opens: the prompt has no previous dialog.
     EXPECT_EQ(Dialogs(), Strings{"UIMenu"});
 }
@@ -92,7 +93,7 @@ TEST_F(RatePrompt, TheBackKeyDuringAStarsCloseKeepsTheRating) {
     Key(eng::Key::back);
     Settle();
     EXPECT_TRUE(Rated());
-    EXPECT_EQ(eng::Platform::LastOpenedUrl(), AdSdk::StoreLink());
+    EXPECT_EQ(test::DesktopRecorder::Get().lastOfferedUrl, AdSdk::StoreLink());
 }
 
 TEST_F(RatePrompt, WithoutStarMarksTheStarsDoNothingButContinueStillCloses) {
