@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -77,6 +78,11 @@ int RunWindow(eng::Scene& scene, const GameOptions& options) {
     window.height = options.windowHeight;
     window.fullscreen = options.fullscreen;
     window.canvas = scene.CanvasSize();
+    window.title = "Kinrow";
+    // The way frames reach the window can be forced for a machine the automatic choice gets
+    // wrong: KINROW_RENDERER=software or accelerated.
+    if (const char* renderer = std::getenv("KINROW_RENDERER"); renderer && *renderer)
+        window.renderer = renderer;
     std::string error;
     if (!app.Open(window, &error)) {
         Tell(eng::log::Level::error, "cannot open the game window: " + error);

@@ -10,6 +10,7 @@
 
 GameContrl& GameScene::Build(eng::Scene& scene) {
     eng::EventSystem::Install(scene);
+    scene.SetCanvasSize(ViewKit::kCanvas);
     scene.SetLetterboxColor(ViewKit::Palette::letterbox);
     const SceneViews::Screens screens = SceneViews::BuildAll(scene);
 

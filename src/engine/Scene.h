@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EngineDefaults.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
@@ -144,8 +145,8 @@ class Scene {
 
     std::function<void(Scene&)> dispatcher_;
     std::function<bool(Vec2)> moveFilter_;
-    Vec2 canvasSize_{720.0f, 1280.0f};
-    Color letterbox_{34, 38, 46, 255};
+    Vec2 canvasSize_ = kDefaultCanvas;
+    Color letterbox_{0, 0, 0, 255};
     double time_ = 0.0;
     double deltaTime_ = 0.0;
     std::uint64_t frame_ = 0;

@@ -34,12 +34,12 @@ TEST_F(MenuScreenshot, IsNotBlankAndMatchesTheWindowsDrawing) {
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("KINROW_RENDERER", "software", 1);
     std::vector<std::uint32_t> window;
     int ww = 0, wh = 0;
     {
         eng::SdlApp app;
         eng::WindowOptions options;
+        options.renderer = "software";
         options.width = w;
         options.height = h;
         std::string error;
@@ -47,7 +47,6 @@ TEST_F(MenuScreenshot, IsNotBlankAndMatchesTheWindowsDrawing) {
         app.Draw(scene);
         ASSERT_TRUE(app.ReadPixels(window, ww, wh, &error)) << error;
     }
-    unsetenv("KINROW_RENDERER");
     ASSERT_EQ(ww, w);
     ASSERT_EQ(wh, h);
 

@@ -197,12 +197,12 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyWhatTheScreenshotDraws) {
     BuildScene();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("KINROW_RENDERER", "software", 1);
     std::vector<std::uint32_t> window;
     int w = 0, h = 0;
     {
         eng::SdlApp app;
         eng::WindowOptions options;
+        options.renderer = "software";
         options.width = 360;
         options.height = 640;
         std::string error;
@@ -211,7 +211,6 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyWhatTheScreenshotDraws) {
         app.Draw(scene);
         ASSERT_TRUE(app.ReadPixels(window, w, h, &error)) << error;
     }
-    unsetenv("KINROW_RENDERER");
     ASSERT_EQ(w, 360);
     ASSERT_EQ(h, 640);
     std::string error;

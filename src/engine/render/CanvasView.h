@@ -1,18 +1,19 @@
 #pragma once
 // How the reference canvas sits in a window: scaled uniformly to fit, centred, with bars on the
 // two sides that are left over (letterbox). Canvas units have y upward; pixels have y downward.
+#include "engine/EngineDefaults.h"
 #include "engine/Geometry.h"
 
 namespace eng::render {
 
 struct CanvasView {
-    Vec2 canvas{720.0f, 1280.0f};
-    int pixelWidth = 720;
-    int pixelHeight = 1280;
-    float scale = 1.0f;                // pixels per canvas unit
-    float offsetX = 0.0f;              // left edge of the canvas, in pixels
-    float offsetY = 0.0f;              // top edge of the canvas, in pixels
-    Color letterbox{34, 38, 46, 255};  // the bars beside or above and below the canvas
+    Vec2 canvas = kDefaultCanvas;
+    int pixelWidth = int(kDefaultCanvas.x);
+    int pixelHeight = int(kDefaultCanvas.y);
+    float scale = 1.0f;             // pixels per canvas unit
+    float offsetX = 0.0f;           // left edge of the canvas, in pixels
+    float offsetY = 0.0f;           // top edge of the canvas, in pixels
+    Color letterbox{0, 0, 0, 255};  // the bars beside or above and below the canvas
 
     // The largest uniform fit of `canvas` into a window of that many pixels.
     static CanvasView Fit(Vec2 canvas, int pixelWidth, int pixelHeight);

@@ -18,6 +18,9 @@ class TweenPlayer;
 
 class ViewKit {
   public:
+    // The portrait canvas every screen is laid out in.
+    static constexpr eng::Vec2 kCanvas{720.0f, 1280.0f};
+
     struct Palette {
         static constexpr eng::Color background{236, 241, 245, 255};
         // The window beyond the canvas: a quieter shade of the background.

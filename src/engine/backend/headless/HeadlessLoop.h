@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/EngineDefaults.h"
+
 namespace eng {
 
 class Scene;
 
 class HeadlessLoop {
   public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kFrameSeconds = eng::kFrameSeconds;
 
     explicit HeadlessLoop(Scene& scene) : scene_(scene) {}
 

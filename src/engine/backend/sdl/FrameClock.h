@@ -3,11 +3,13 @@
 // the wall time since the last one (at most kLongestStep, so a stalled frame does not throw
 // animations far ahead), at a steady 60 Hz cadence. While the loop sleeps, scene time goes on
 // with the wall clock, so a routine due in 0.5 s of scene time resumes 0.5 s of wall time later.
+#include "engine/EngineDefaults.h"
+
 namespace eng::sdl {
 
 class FrameClock {
   public:
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kFrameSeconds = eng::kFrameSeconds;
     static constexpr double kLongestStep = 0.1;
 
     // Seconds of the steady clock.

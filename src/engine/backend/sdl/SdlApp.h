@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineDefaults.h"
 #include "engine/Geometry.h"
 
 namespace eng {
@@ -27,8 +28,11 @@ struct WindowOptions {
     int width = 0;
     int height = 0;
     bool fullscreen = false;
-    std::string title = "Kinrow";
-    Vec2 canvas{720.0f, 1280.0f};  // for the default window shape
+    std::string title = {};        // the game names its window
+    Vec2 canvas = kDefaultCanvas;  // for the default window shape
+    // How frames reach the window: "auto" (the CPU's frame buffer unless a real GPU is there),
+    // "software" or "accelerated".
+    std::string renderer = "auto";
 };
 
 class SdlApp {

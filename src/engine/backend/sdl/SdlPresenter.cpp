@@ -58,11 +58,11 @@ bool SdlPresenter::OpenAccelerated(const std::string& choice, std::string& why) 
         return renderer_ != nullptr;
     }
     if (choice != "accelerated" && !(choice == "auto" && HardwareGpuLikely())) {
-        why = choice == "software" ? "as KINROW_RENDERER asks" : "no hardware GPU was found";
+        why = choice == "software" ? "as the renderer setting asks" : "no hardware GPU was found";
         return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    why = choice == "accelerated" ? "as KINROW_RENDERER asks" : "a GPU is present";
+    why = choice == "accelerated" ? "as the renderer setting asks" : "a GPU is present";
     if (renderer_ && choice == "auto") {
         // A GPU node may still end in a software rasteriser (a virtual machine's card): then
         // drawing into the window's own buffer is faster and far lighter.
@@ -79,10 +79,8 @@ bool SdlPresenter::OpenAccelerated(const std::string& choice, std::string& why) 
     return renderer_ != nullptr;
 }
 
-bool SdlPresenter::Open(SDL_Window* window, std::string* error) {
+bool SdlPresenter::Open(SDL_Window* window, const std::string& choice, std::string* error) {
     window_ = window;
-    const char* wanted = std::getenv("KINROW_RENDERER");
-    const std::string choice = wanted ? wanted : "auto";
     std::string why;
     if (!OpenAccelerated(choice, why)) {
         // SDL would otherwise back the window's frame buffer with a GL texture, loading the

@@ -26,9 +26,9 @@ class SdlPresenter {
     SdlPresenter(const SdlPresenter&) = delete;
     SdlPresenter& operator=(const SdlPresenter&) = delete;
 
-    // Chooses how frames reach `window` (see the class comment; KINROW_RENDERER=software or
-    // accelerated overrides). False with `error` set when neither way works.
-    bool Open(SDL_Window* window, std::string* error);
+    // Chooses how frames reach `window` (see the class comment; `choice` "software" or
+    // "accelerated" overrides, "auto" decides). False with `error` set when neither way works.
+    bool Open(SDL_Window* window, const std::string& choice, std::string* error);
     // Draws the scene's current state and shows what changed; with `everything` the whole frame
     // is drawn and shown again (after the window was exposed or resized). True when anything
     // was shown.

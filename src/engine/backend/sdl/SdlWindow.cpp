@@ -86,7 +86,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     SDL_SetWindowMinimumSize(window_, 180, 320);
     if (knowsScreen && !options.fullscreen) usable_ = usable;
     presenter_ = std::make_unique<sdl::SdlPresenter>();
-    if (!presenter_->Open(window_, error)) {
+    if (!presenter_->Open(window_, options.renderer, error)) {
         presenter_.reset();
         return false;
     }

@@ -62,7 +62,7 @@ void BuildMenu(eng::Scene& scene, bool animate) {
     title.sizeDelta = {600, 150};
     title.anchoredPosition = {0, 480};
     auto& heading = title.AddComponent<eng::Text>();
-    heading.text = "Kinrow";
+    heading.text = "Window check";
     heading.fontSize = 96;
     heading.bold = true;
     const char* names[] = {"Levels", "One player", "Two players", "Options"};
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     eng::SdlApp app;
     std::string error;
     if (!app.Open(options, &error)) {
-        std::fprintf(stderr, "kinrow_window_check: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
         return 1;
     }
     if (quitAfter > 0)
