@@ -9,9 +9,10 @@
 #include "ui/templates/ViewKit.h"
 
 GameContrl& GameScene::Build(eng::Scene& scene) {
-    eng::EventSystem::Install(scene);
+    eng::EventSystem::Install(scene).focusColor = ViewKit::Palette::focus;
     scene.SetCanvasSize(ViewKit::kCanvas);
     scene.SetLetterboxColor(ViewKit::Palette::letterbox);
+    scene.SetBackgroundColor(ViewKit::Palette::background);
     const SceneViews::Screens screens = SceneViews::BuildAll(scene);
 
     // The screens exist before the controller, which closes them all when it is created.

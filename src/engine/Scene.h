@@ -88,6 +88,9 @@ class Scene {
     // The colour of the window's area outside the canvas.
     void SetLetterboxColor(Color color) { letterbox_ = color; }
     Color LetterboxColor() const { return letterbox_; }
+    // The colour of the canvas where nothing is drawn.
+    void SetBackgroundColor(Color color) { background_ = color; }
+    Color BackgroundColor() const { return background_; }
 
     // When a loop that sleeps may do so. The game relies on the semantics of a loop that runs
     // every frame; a sleeping loop keeps them by running the next frame whenever one could act:
@@ -147,6 +150,7 @@ class Scene {
     std::function<bool(Vec2)> moveFilter_;
     Vec2 canvasSize_ = kDefaultCanvas;
     Color letterbox_{0, 0, 0, 255};
+    Color background_{255, 255, 255, 255};
     double time_ = 0.0;
     double deltaTime_ = 0.0;
     std::uint64_t frame_ = 0;

@@ -104,7 +104,7 @@ TEST_F(SdlBackendTest, ScreenshotIsNotBlankAndShowsTheScene) {
         }
     EXPECT_GT(distinct, 10u);  // background, button, text edges, art, bar, ring
     // The button's face at its centre-left (text is in the middle), the background far off.
-    const auto bg = eng::sdl::SdlPainter::kBackground;
+    const auto bg = scene.BackgroundColor();
     EXPECT_EQ(Pixel(shot, 5, 5), 0xff000000u | (bg.r << 16) | (bg.g << 8) | bg.b);
     EXPECT_EQ(Pixel(shot, 105, 220), 0xff466eaau);
     SDL_FreeSurface(shot);

@@ -10,10 +10,11 @@ struct CanvasView {
     Vec2 canvas = kDefaultCanvas;
     int pixelWidth = int(kDefaultCanvas.x);
     int pixelHeight = int(kDefaultCanvas.y);
-    float scale = 1.0f;             // pixels per canvas unit
-    float offsetX = 0.0f;           // left edge of the canvas, in pixels
-    float offsetY = 0.0f;           // top edge of the canvas, in pixels
-    Color letterbox{0, 0, 0, 255};  // the bars beside or above and below the canvas
+    float scale = 1.0f;                    // pixels per canvas unit
+    float offsetX = 0.0f;                  // left edge of the canvas, in pixels
+    float offsetY = 0.0f;                  // top edge of the canvas, in pixels
+    Color letterbox{0, 0, 0, 255};         // the bars beside or above and below the canvas
+    Color background{255, 255, 255, 255};  // the canvas where nothing is drawn
 
     // The largest uniform fit of `canvas` into a window of that many pixels.
     static CanvasView Fit(Vec2 canvas, int pixelWidth, int pixelHeight);

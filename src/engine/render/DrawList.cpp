@@ -163,7 +163,7 @@ struct Builder {
         Rigid motion;
         for (const Node* n = &node; n; n = n->Parent())
             motion.angle += n->rotation;  // near enough for the ring of a rotated control
-        DrawCommand cmd = Base(node, r, r, Rigid{}, DrawList::kFocusColor, 1.0f);
+        DrawCommand cmd = Base(node, r, r, Rigid{}, events->focusColor, 1.0f);
         cmd.rotation = motion.angle;
         cmd.kind = DrawCommand::Kind::focusRing;
         cmd.cornerRadius = FaceRadius(node, world) + grow;

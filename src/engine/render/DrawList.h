@@ -41,7 +41,6 @@ class DrawList {
     // Lays out the grids, then lists what the scene shows now.
     static std::vector<DrawCommand> Build(Scene& scene);
 
-    static constexpr Color kFocusColor{52, 120, 246, 255};
     static constexpr float kFocusInset = -6.0f;  // the ring sits this far outside the control
     static constexpr float kFocusThickness = 4.0f;
 

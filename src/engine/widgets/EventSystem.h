@@ -28,6 +28,8 @@ class Scene;
 class EventSystem : public Component {
   public:
     static constexpr const char* kNodeName = "EventSystem";
+    // The colour of the keyboard focus ring; the game sets its own.
+    Color focusColor{0, 0, 0, 255};
 
     // Adds the event system to `scene` and makes it the dispatcher; returns the one already
     // installed when there is one.

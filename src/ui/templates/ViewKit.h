@@ -25,6 +25,8 @@ class ViewKit {
         static constexpr eng::Color background{236, 241, 245, 255};
         // The window beyond the canvas: a quieter shade of the background.
         static constexpr eng::Color letterbox{214, 222, 230, 255};
+        // The keyboard focus ring.
+        static constexpr eng::Color focus{52, 120, 246, 255};
         static constexpr eng::Color panel{255, 255, 255, 255};
         static constexpr eng::Color dim{28, 36, 48, 140};
         static constexpr eng::Color ink{40, 48, 64, 255};

@@ -16,6 +16,7 @@ const std::vector<render::IntRect>& DrawScene(Scene& scene, SdlPainter& painter,
                                               const render::PixelTarget& target, bool full) {
     auto view = render::CanvasView::Fit(scene.CanvasSize(), target.width, target.height);
     view.letterbox = scene.LetterboxColor();
+    view.background = scene.BackgroundColor();
     return painter.Paint(target, view, render::DrawList::Build(scene), full);
 }
 

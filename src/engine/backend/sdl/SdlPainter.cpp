@@ -66,7 +66,7 @@ bool SameLook(const DrawCommand& a, const DrawCommand& b) {
 bool SameView(const CanvasView& a, const CanvasView& b) {
     return a.canvas == b.canvas && a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
            a.scale == b.scale && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
-           a.letterbox == b.letterbox;
+           a.letterbox == b.letterbox && a.background == b.background;
 }
 
 // The whole pixels of the canvas area (its edges rounded), where commands may draw.
@@ -258,7 +258,7 @@ void SdlPainter::UpdateLayer() {
     layer_.area = canvasRect_;
     layer_.count = firstChange_;
     const int w = layer_.area.x1 - layer_.area.x0, h = layer_.area.y1 - layer_.area.y0;
-    layer_.pixels.assign(std::size_t(w) * std::size_t(h), Blend::Opaque(kBackground));
+    layer_.pixels.assign(std::size_t(w) * std::size_t(h), Blend::Opaque(view_.background));
     const PixelTarget layer{
         layer_.pixels.data() - layer_.area.x0 - std::ptrdiff_t(layer_.area.y0) * w, layer_.area.x1,
         layer_.area.y1, w};
@@ -328,7 +328,7 @@ std::size_t SdlPainter::LayGround(const PixelTarget& target, const IntRect& area
                         int(std::floor(box.centre.y + box.half.y))}
                     .Intersect(area);
     }
-    const std::uint32_t background = Blend::Opaque(kBackground);
+    const std::uint32_t background = Blend::Opaque(view_.background);
     const std::uint32_t dimmed =
         over ? Blend::Over(background, over->cmd.color, over->cmd.color.a) : background;
     const int w = layer_.area.x1 - layer_.area.x0;

@@ -27,8 +27,6 @@ namespace eng::sdl {
 
 class SdlPainter {
   public:
-    static constexpr Color kBackground{238, 241, 245, 255};
-
     SdlPainter();
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
