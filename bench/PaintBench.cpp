@@ -81,7 +81,7 @@ class Tour {
     void Click(const std::string& path) { Click(scene_.FindPath(path)); }
     void Click(eng::Node* node) {
         if (!node) return;
-        eng::GridLayout::LayoutAll(scene_);
+        scene_.UpdateLayout();
         const eng::Vec2 centre = node->WorldRect().Center();
         scene_.GetInput().PushPointer({eng::PointerEvent::Type::down, centre, 0});
         scene_.GetInput().PushPointer({eng::PointerEvent::Type::up, centre, 0});

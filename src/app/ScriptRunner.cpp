@@ -204,7 +204,7 @@ bool ScriptRunner::Click(std::string_view path, std::string& error) {
     eng::Node* node = ControlAt(path, error);
     if (!node) return false;
     // Cells and bars take their places from their grid; the pointer must find them there.
-    eng::GridLayout::LayoutAll(scene_);
+    scene_.UpdateLayout();
     PressAndRelease(node->WorldRect().Center());
     return true;
 }
@@ -251,7 +251,7 @@ bool ScriptRunner::Hover(std::string_view path, std::string& error) {
             error = "the node at " + Quoted(path) + " is inactive";
             return false;
         }
-        eng::GridLayout::LayoutAll(scene_);
+        scene_.UpdateLayout();
         point = node->WorldRect().Center();
     }
     scene_.GetInput().PushPointer({eng::PointerEvent::Type::move, point, 0});
@@ -282,7 +282,7 @@ bool ScriptRunner::Select(std::string_view args, std::string& error) {
     }
     // As a player: open the list, then press the item. A covered or disabled drop-down does not
     // open, and then nothing is chosen.
-    eng::GridLayout::LayoutAll(scene_);
+    scene_.UpdateLayout();
     PressAndRelease(node->WorldRect().Center());
     eng::Node* opened = list->ListNode();
     if (!opened) return true;

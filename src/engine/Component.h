@@ -52,6 +52,9 @@ class Component {
     virtual void OnDestroy() {}
     virtual void OnAppPause() {}
     virtual void OnAppResume() {}
+    // Places what this component lays out (a grid's children). The scene runs it in its layout
+    // pass, before input is dispatched and before drawing, when the tree changed since the last.
+    virtual void OnLayout() {}
 
   private:
     friend class Node;

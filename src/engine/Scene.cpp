@@ -109,16 +109,25 @@ void Scene::Step(double dt, const std::function<void()>& draw) {
     deltaTime_ = dt;
     time_ += dt;
     ++frame_;
+    UpdateLayout();
     if (dispatcher_) dispatcher_(*this);
     RunStarts();
     RunTicks();
     routines_.RunPhase(Routine::WaitKind::seconds, time_);
     routines_.RunPhase(Routine::WaitKind::endOfFrame, time_);
     routines_.Compact();
+    UpdateLayout();
     if (draw) draw();
     graveyard_.clear();
     input_.EndFrame();
     log::Flush();
+}
+
+void Scene::UpdateLayout() {
+    if (!layoutDirty_) return;
+    layoutDirty_ = false;
+    for (Component* c : AllComponents())
+        if (c->live_) c->OnLayout();
 }
 
 void Scene::SetPaused(bool paused) {

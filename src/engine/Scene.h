@@ -109,6 +109,11 @@ class Scene {
     // Otherwise no tick, routine or animation could act before the next input, and the loop
     // sleeps. The headless loop steps every frame and needs none of this.
     bool NeedsFrame() const;
+    // Runs the layout pass now if the tree changed since the last one (the frame runs it before
+    // input and before drawing; code that reads rects between frames calls this first).
+    void UpdateLayout();
+    // Makes the next layout pass run (a layout's own settings changed).
+    void MarkLayoutDirty() { layoutDirty_ = true; }
     // Asks for another frame (an animation is running); cleared when a frame begins.
     void RequestFrame() { frameRequested_ = true; }
     // Scene seconds until the earliest WaitSeconds routine is due (0 when one is due now), or a
@@ -132,7 +137,7 @@ class Scene {
     void QueueFree(std::unique_ptr<Node> node);
     Node& HiddenRoot() const { return *root_; }
     // Records a change that the next frame's ticks may act on; cleared when a frame begins.
-    void NoteChange() { changed_ = true; }
+    void NoteChange() { changed_ = layoutDirty_ = true; }
 
     void RunStarts();
     void RunTicks();
@@ -159,6 +164,7 @@ class Scene {
     bool paused_ = false;
     bool frameRequested_ = false;
     bool changed_ = false;
+    bool layoutDirty_ = true;
     bool tearingDown_ = false;
 };
 

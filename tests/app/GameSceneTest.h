@@ -45,7 +45,7 @@ class GameSceneTest : public SceneTest {
     }
     // A press and release at the centre of the node, in the next frame.
     void Click(std::string_view path) {
-        eng::GridLayout::LayoutAll(scene);
+        scene.UpdateLayout();
         const eng::Vec2 centre = At(path).WorldRect().Center();
         scene.GetInput().PushPointer({eng::PointerEvent::Type::down, centre, 0});
         scene.GetInput().PushPointer({eng::PointerEvent::Type::up, centre, 0});

@@ -42,7 +42,7 @@ class RealLoopTest : public GameSceneTest {
 
     // A press and release of the left button at the centre of the node, as SDL reports a mouse.
     void ClickAt(const std::string& path) {
-        eng::GridLayout::LayoutAll(scene);
+        scene.UpdateLayout();
         const auto view = eng::render::CanvasView::Fit(scene.CanvasSize(), kWidth, kHeight);
         const eng::Vec2 pixel = view.ToPixel(At(path).WorldRect().Center());
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {

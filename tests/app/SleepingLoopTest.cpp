@@ -77,7 +77,7 @@ class SleepingLoopTest : public GameSceneTest {
             game.GetInput().PushKey(action.key);
             return;
         }
-        eng::GridLayout::LayoutAll(game);
+        game.UpdateLayout();
         eng::Node* node = game.FindPath(action.path);
         if (!node) return;  // gone in both loops alike (a screen closed)
         const eng::Vec2 centre = node->WorldRect().Center();

@@ -30,7 +30,7 @@ TEST_P(UICellGeometry, CellsFillTheBoardSquareRowByRowFromTheTopLeft) {
     ASSERT_EQ(game.Cells().size(), std::size_t(n * n));
     const float c = side / float(n);
 
-    eng::GridLayout::LayoutAll(scene);
+    scene.UpdateLayout();
     float rowWidth = 0.0f;
     for (int i = 0; i < n * n; ++i) {
         const UICell& cell = *game.Cells()[std::size_t(i)];

@@ -31,7 +31,7 @@ class GameFeedback : public UIGameTest {
         return out;
     }
     void Hover(int index) {
-        eng::GridLayout::LayoutAll(scene);
+        scene.UpdateLayout();
         const eng::Vec2 at = At("UIGame/Board/" + std::to_string(index)).WorldRect().Center();
         scene.GetInput().PushPointer({eng::PointerEvent::Type::move, at, 0});
         Frames(1);

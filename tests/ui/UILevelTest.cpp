@@ -121,7 +121,7 @@ TEST_F(LevelList, EveryBarLiesInsideThePortraitCanvasAndTheLastStartsItsLevel) {
     float previousTop = 1e9f;
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        eng::GridLayout::LayoutAll(scene);
+        scene.UpdateLayout();
         const eng::Rect rect = At("UILevel/Bars/" + std::to_string(i)).WorldRect();
         EXPECT_GE(rect.y, 0.0f);
         EXPECT_LE(rect.y + rect.h, 1280.0f);

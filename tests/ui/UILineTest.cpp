@@ -59,7 +59,7 @@ TEST_P(UILineDrawn, JoinsTheLowestAndHighestWinningCells) {
         EXPECT_EQ(marker->sizeDelta, (eng::Vec2{c, c}));
 
     // Placed in the line area, the bar starts on the first cell's centre on the board.
-    eng::GridLayout::LayoutAll(scene);
+    scene.UpdateLayout();
     const eng::Rect firstCell = game.Cells()[std::size_t(t.first)]->GetNode().LocalRect();
     const eng::Rect bar = line[0]->LocalRect();
     EXPECT_NEAR(bar.x, firstCell.Center().x, 1e-2);

@@ -196,7 +196,8 @@ struct Builder {
 }  // namespace
 
 std::vector<DrawCommand> DrawList::Build(Scene& scene) {
-    GridLayout::LayoutAll(scene);
+    // Drawn between frames too (a screenshot): the rects must be laid out.
+    scene.UpdateLayout();
     Builder builder;
     builder.events = EventSystem::Of(scene);
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {

@@ -126,7 +126,6 @@ void EventSystem::Dispatch() {
         if (mouseKnown_ || !pressed_.empty()) RefreshHover();
         return;
     }
-    GridLayout::LayoutAll(scene);
     // Handlers may change the tree and even the input lists' owners: walk copies.
     const std::vector<PointerEvent> pointer = input.PointerThisFrame();
     const std::vector<Key> keys = input.KeysThisFrame();

@@ -25,10 +25,4 @@ void GridLayout::Layout() {
     }
 }
 
-void GridLayout::LayoutAll(Scene& scene) {
-    for (Component* c : scene.AllComponents())
-        if (auto* grid = dynamic_cast<GridLayout*>(c); grid && grid->IsActiveAndEnabled())
-            grid->Layout();
-}
-
 }  // namespace eng

@@ -50,14 +50,12 @@ class GridLayout : public Component {
     Vec2 cellSize{100.0f, 100.0f};
     Vec2 spacing{0.0f, 0.0f};
     int columns = 3;
-    // Places the children now.
+    // Places the children now (the scene's layout pass does it whenever the tree changed; after
+    // changing the settings above alone, call Scene::MarkLayoutDirty).
     void Layout();
-    // Lays out every active grid of the scene; drawing and hit testing call it first, so children
-    // added during a frame are in place before they are drawn or clicked.
-    static void LayoutAll(Scene& scene);
 
   protected:
-    void OnTick() override { Layout(); }
+    void OnLayout() override { Layout(); }
 };
 
 }  // namespace eng
