@@ -1,50 +1,23 @@
 #include "ui/dialogs/UITipOnePlayer.h"
 
-#include "app/GameContrl.h"
 #include "engine/Log.h"
 #include "rules/DataLevel.h"
 #include "ui/dialogs/SetupChoices.h"
 
-namespace {
-constexpr const char* kDialog = "UITipOnePlayer";
-}
-
 void UITipOnePlayer::OnStart() {
-    if (!mDropdowmSize || !mDropdowmAlign) return;
-    mDropdowmSizeOptions = &mDropdowmSize->Options();
-    mDropdowmAlignOptions = &mDropdowmAlign->Options();
-    if (mDropDownDifficulty) mDropDownDifficultyOptions = &mDropDownDifficulty->Options();
-    mDropdowmSize->AddListener([this](int index) { ClickDropdowmSize(index); });
-    ClickDropdowmSize(mDropdowmSize->Value());
-}
-
-void UITipOnePlayer::ClickDropdowmSize(int /*index*/) {
-    if (!mDropdowmSize || !mDropdowmAlign) return;
-    SetupChoices::RebuildAlignList(*mDropdowmSize, *mDropdowmAlign, mItemBG, kDialog);
+    if (mDropdowmSize && mDropdowmAlign && mDropDownDifficulty)
+        mDropDownDifficultyOptions = &mDropDownDifficulty->Options();
+    UITipSetup::OnStart();
 }
 
 std::shared_ptr<DataLevel> UITipOnePlayer::CreatLevel() const {
-    if (!mDropdowmSize || !mDropdowmAlign) return nullptr;
-    const auto rows = SetupChoices::ChosenRowNum(*mDropdowmSize, kDialog);
-    const auto length = rows ? SetupChoices::ChosenLinkNum(*mDropdowmAlign, kDialog) : rows;
-    if (!rows || !length) return nullptr;
-    return std::make_shared<DataLevel>(*rows, *length,
+    std::int32_t rowNum = 0, linkNum = 0;
+    if (!ChosenBoard(rowNum, linkNum)) return nullptr;
+    return std::make_shared<DataLevel>(rowNum, linkNum,
                                        SetupChoices::ChosenGrade(mDropDownDifficulty));
 }
 
-void UITipOnePlayer::Play() {
-    const std::shared_ptr<DataLevel> chosen = CreatLevel();
-    if (!chosen) {
-        eng::log::Warning(kDialog, ": Play refused, the choices make no game");
-        return;
-    }
-    eng::log::Info("RowNum: ", chosen->RowNum, ".....LinkNum: ", chosen->LinkNum,
-                   ".....Grade: ", Name(chosen->Grade()),
-                   ".....GameMode: ", Name(chosen->GameMode()));
-    Close(true, false, [this, chosen] {
-        // Made again from the drop-downs as they stand after the animation; should code have
-        // spoilt them meanwhile, the game chosen at the click still starts.
-        std::shared_ptr<DataLevel> level = CreatLevel();
-        if (GameContrl* ctrl = GameContrl::gGameCtrl) ctrl->StartFightGame(level ? level : chosen);
-    });
+void UITipOnePlayer::OnPlay(const DataLevel& level) const {
+    eng::log::Info("RowNum: ", level.RowNum, ".....LinkNum: ", level.LinkNum,
+                   ".....Grade: ", Name(level.Grade()), ".....GameMode: ", Name(level.GameMode()));
 }

@@ -1,41 +1,24 @@
 #pragma once
 // Setup of a game against the computer: board size, line length and difficulty lists, Play and
-// Back. The line-length list always offers the lengths that fit the chosen board. Play closes
-// the dialog and, after the closing animation, starts the chosen game over the menu; it is
-// refused (with a warning) while the choices cannot make a game. Back returns to the menu.
+// Back (what both setup dialogs share is in UITipSetup). Play also logs the choices.
 #include <memory>
 #include <vector>
 
-#include "core/UIDialog.h"
-#include "engine/widgets/Dropdown.h"
+#include "ui/dialogs/UITipSetup.h"
 
-namespace eng {
-class Image;
-}  // namespace eng
-class DataLevel;
-
-class UITipOnePlayer : public UIDialog {
+class UITipOnePlayer : public UITipSetup {
   public:
-    eng::Dropdown* mDropdowmSize = nullptr;
-    eng::Dropdown* mDropdowmAlign = nullptr;
-    eng::Dropdown* mDropDownDifficulty = nullptr;
-    // The drop-downs' own option lists, taken when the dialog first starts.
-    std::vector<eng::Dropdown::OptionData>* mDropdowmSizeOptions = nullptr;
-    std::vector<eng::Dropdown::OptionData>* mDropdowmAlignOptions = nullptr;
-    std::vector<eng::Dropdown::OptionData>* mDropDownDifficultyOptions = nullptr;
-    // Image given to every line-length option the dialog creates.
-    eng::Image* mItemBG = nullptr;
+    UITipOnePlayer() : UITipSetup("UITipOnePlayer") {}
 
-    // Rebuilds the line-length list for the size chosen now (the argument is not used).
-    void ClickDropdowmSize(int index);
-    // Logs the choices, closes, and starts the game they make once the close has finished.
-    void Play();
+    eng::Dropdown* mDropDownDifficulty = nullptr;
+    // The difficulty list's own options, taken when the dialog first starts.
+    std::vector<eng::Dropdown::OptionData>* mDropDownDifficultyOptions = nullptr;
 
   protected:
-    // Takes the option lists, listens to the size list and fills the line-length list.
+    // As every setup dialog, and takes the difficulty list's options.
     void OnStart() override;
-
-  private:
     // A new custom level from the drop-downs as they stand; null when they make none.
-    std::shared_ptr<DataLevel> CreatLevel() const;
+    std::shared_ptr<DataLevel> CreatLevel() const override;
+    // Logs the choices.
+    void OnPlay(const DataLevel& level) const override;
 };
