@@ -30,6 +30,15 @@ Node* Resources::Instantiate(std::string_view path, Node& parent) {
     return &it->second(parent);
 }
 
+Node* Resources::Place(std::string_view path, Node& parent) {
+    Node* node = Instantiate(path, parent);
+    if (!node) return nullptr;
+    node->SetParent(&parent);
+    node->anchoredPosition = {0.0f, 0.0f};
+    node->localScale = {1.0f, 1.0f};
+    return node;
+}
+
 void Resources::Clear() {
     Registry().clear();
 }

@@ -24,16 +24,12 @@ void SetText(eng::Text* label, std::string text) {
 }  // namespace
 
 UILevelBar* UILevelBar::Create(eng::Node& parent, const DataLevel& level, LevelCallback cb) {
-    eng::Node* node = eng::Resources::Instantiate("Prefabs/UILevelBar", parent);
-    UILevelBar* bar = node ? node->GetComponent<UILevelBar>() : nullptr;
+    UILevelBar* bar = eng::Resources::PlaceWith<UILevelBar>("Prefabs/UILevelBar", parent);
     if (!bar) {
         eng::log::Warning("UILevelBar: the template Prefabs/UILevelBar made no bar for level id ",
                           level.ID);
-        if (node) node->Destroy();
         return nullptr;
     }
-    node->anchoredPosition = {0.0f, 0.0f};
-    node->localScale = {1.0f, 1.0f};
     bar->mLevelId = level.ID;
     bar->onClickCallback = std::move(cb);
     return bar;

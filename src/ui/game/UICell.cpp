@@ -25,16 +25,9 @@ void UICell::OnCreate() {
 }
 
 UICell* UICell::Create(eng::Node& parent, int index, Callback<UICell&> cb) {
-    eng::Node* node = eng::Resources::Instantiate("Prefabs/UICell", parent);
-    if (!node) return nullptr;
-    UICell* cell = node->GetComponent<UICell>();
-    if (!cell) {
-        node->Destroy();
-        return nullptr;
-    }
-    node->SetParent(&parent);
-    node->anchoredPosition = {0.0f, 0.0f};
-    node->localScale = {1.0f, 1.0f};
+    UICell* cell = eng::Resources::PlaceWith<UICell>("Prefabs/UICell", parent);
+    if (!cell) return nullptr;
+    eng::Node* node = &cell->GetNode();
     // Automation addresses cells by index ("UIGame/Board/4"); the name helps in dumps.
     node->SetName(std::to_string(index));
     cell->SetPiece(Define::Pieces::empty);

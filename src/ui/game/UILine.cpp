@@ -15,11 +15,8 @@ std::string UILine::FormatPosition(eng::Vec2 position) {
 }
 
 eng::Node* UILine::Place(eng::Node& parent, const std::string& preName, eng::Vec2 position) {
-    eng::Node* node = eng::Resources::Instantiate("Prefabs/" + preName, parent);
+    eng::Node* node = eng::Resources::Place("Prefabs/" + preName, parent);
     if (!node) return nullptr;
-    node->SetParent(&parent);
-    node->anchoredPosition = {0.0f, 0.0f};
-    node->localScale = {1.0f, 1.0f};
     // Counted from the top-left corner of the area, as the board's cell positions are.
     node->SetAnchors({0.0f, 1.0f});
     node->anchoredPosition = position;
