@@ -61,6 +61,34 @@ TEST_F(HeadlessScript, OptionsMusicOffAndBackLeavesTheMenuAndTheSettingStored) {
     EXPECT_EQ(settings["sound"], true);
 }
 
+// The computer's view is switched on in one run and is on again in the next, from the store.
+TEST_F(HeadlessScript, TheComputersViewIsReadBackAfterARestart) {
+    const std::string openCustomGame =
+        "tick 2\n"
+        "click UIMenu/OnePlayer\n"
+        "wait 0.6\n"
+        "click UITipOnePlayer/Play\n"
+        "wait 1.2\n";
+    const auto first = Script(openCustomGame + "dump UIGame/View\nkey v\ndump UIGame/View\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto answers = JsonLines(first.out);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0]["toggle"], false);
+    EXPECT_EQ(answers[1]["toggle"], true);
+
+    const auto second = Script(openCustomGame + "dump UIGame/View\n");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    answers = JsonLines(second.out);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["active"], true);
+    EXPECT_EQ(answers[0]["toggle"], true);
+
+    auto opened = eng::PreferenceStore::OpenInDataDir(data);
+    ASSERT_EQ(opened.mode, eng::PreferenceStore::Mode::persistent) << opened.message;
+    EXPECT_EQ(opened.store->GetString("DataPracticeSave"), R"({"computerView":true})");
+    EXPECT_EQ(opened.store->GetString("DataSettingSave"), R"({"music":true,"sound":true})");
+}
+
 TEST_F(HeadlessScript, StateCountsFramesAndVirtualTime) {
     const auto run =
         Script("state\ntick\ntick 59\nstate\nwait 1\nstate\ntick 0\nstate\nquit\nstate\n");

@@ -16,7 +16,9 @@ UICell::UICell(const Parts& parts)
       uiScoreTxt(parts.scoreTxt),
       face_(parts.face),
       lastMove_(parts.lastMove),
-      previewImage_(parts.preview) {}
+      previewImage_(parts.preview),
+      heatImage_(parts.heat),
+      heatText_(parts.heatTxt) {}
 
 void UICell::OnCreate() {
     // The listener outlives nothing: it is stored on a button of this cell's own subtree.
@@ -52,6 +54,7 @@ void UICell::SetPiece(Define::Pieces p) {
     pieces_ = p;
     ShowPreview(Define::Pieces::empty, false);
     if (p == Define::Pieces::empty) SetLastMove(false);
+    if (p != Define::Pieces::empty) ShowHeat(false, 0.0f);
     if (Opieces) Opieces->SetActive(false);
     if (Xpieces) Xpieces->SetActive(false);
     const DataSetting* settings = DataSetting::Instance();
@@ -105,6 +108,27 @@ void UICell::DestroyItself() {
 
 void UICell::SetDebugScoreText(const std::string& text) {
     if (uiScoreTxt) uiScoreTxt->text = text;
+}
+
+void UICell::ShowHeat(bool shown, float heat) {
+    if (!heatImage_) return;
+    shown = shown && pieces_ == Define::Pieces::empty;
+    heat_ = heat < 0.0f ? 0.0f : heat > 1.0f ? 1.0f : heat;
+    eng::Node& node = heatImage_->GetNode();
+    node.SetActive(shown);
+    if (!shown) return;
+    // Quiet even at its hottest: the number stays the thing to read.
+    heatImage_->color.a = static_cast<unsigned char>(24.0f + 116.0f * heat_ + 0.5f);
+    if (heatText_) {
+        heatText_->text = DebugScoreText();
+        // The number scales with the cell, so it reads the same on 3x3 and 9x9.
+        const float side = GetNode().LocalRect().h;
+        heatText_->fontSize = side * 0.3f < 16.0f ? 16.0f : side * 0.3f;
+    }
+}
+
+bool UICell::HeatShown() const {
+    return heatImage_ && heatImage_->GetNode().ActiveSelf();
 }
 
 const std::string& UICell::DebugScoreText() const {

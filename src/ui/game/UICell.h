@@ -2,8 +2,8 @@
 // One cell of the board view: shows nothing, an O or an X (each piece plays its placing sound
 // when shown, if the player has sound on, and pops in with its own animation), reports clicks on
 // an empty cell to its owner, and carries a small label for the computer's evaluation of the
-// cell. Its owner can mark it as the last move played and have it preview the piece that a
-// press would place.
+// cell. Its owner can mark it as the last move played, have it preview the piece that a press
+// would place, and have it draw the computer's evaluation as a heat tint with the number.
 #include <string>
 
 #include "core/Callback.h"
@@ -29,6 +29,8 @@ class UICell : public eng::Component {
         eng::Image* face = nullptr;     // the cell's ground, shaded under a preview
         eng::Node* lastMove = nullptr;  // the mark of the last move played
         eng::Image* preview = nullptr;  // a faint piece: what a press would place
+        eng::Image* heat = nullptr;     // the tint of the computer's evaluation
+        eng::Text* heatTxt = nullptr;   // the evaluation's number over the tint
     };
 
     explicit UICell(const Parts& parts);
@@ -51,6 +53,12 @@ class UICell : public eng::Component {
     // Destroys the cell's view node, and the cell with it.
     void DestroyItself();
     void SetDebugScoreText(const std::string& text);
+    // Draws the evaluation (the debug score text) on the empty cell over a warm tint as strong
+    // as `heat` (0 to 1), or takes it away when `shown` is false; a taken cell shows none.
+    void ShowHeat(bool shown, float heat);
+    bool HeatShown() const;
+    // The strength of the tint drawn (0 when none is shown).
+    float Heat() const { return HeatShown() ? heat_ : 0.0f; }
 
     Define::Pieces pieces() const { return pieces_; }
     int cellIndex() const { return cellIndex_; }
@@ -71,6 +79,9 @@ class UICell : public eng::Component {
     eng::Image* face_ = nullptr;
     eng::Node* lastMove_ = nullptr;
     eng::Image* previewImage_ = nullptr;
+    eng::Image* heatImage_ = nullptr;
+    eng::Text* heatText_ = nullptr;
+    float heat_ = 0.0f;
     Callback<UICell&> callback;
     Define::Pieces pieces_ = Define::Pieces::empty;
     Define::Pieces preview_ = Define::Pieces::empty;

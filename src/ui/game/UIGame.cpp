@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "advisor/Advisor.h"
 #include "app/GameContrl.h"
 #include "data/DataStats.h"
 #include "engine/Input.h"
@@ -84,6 +85,7 @@ void UIGame::InitGame() {
     CreateCells();
     CreatePlayers();
     ShowSides();
+    ShowHelpers();
 }
 
 // The score reads "You 1 : 2 Computer" against the computer and "O 1 : 2 X" between two people.
@@ -126,7 +128,15 @@ void UIGame::StartGame() {
     const std::int32_t playTimes = stats->playTimes();
     state = playTimes % 2 == 0 ? State::playerO_turn : State::playerX_turn;
     toMove_ = state == State::playerO_turn ? Define::Pieces::O : Define::Pieces::X;
+    opener_ = toMove_;
     roundShown_ = true;
+    HideHint();
+    // The computer's view, when shown, starts from the positional table of the new round.
+    if (ComputerViewShown())
+        PrintDebugScore();
+    else
+        RefreshComputerView();
+    UpdateHelpers();
     eng::log::Info("StartGame DataStats.Instance.playTimes = ", playTimes,
                    ", state = ", StateName(state),
                    ", mPresentLevel.GameMode = ", Name(level->GameMode()));
@@ -156,6 +166,7 @@ void UIGame::DoClose() {
     // The round is over with the screen: a change that completed as the screen closed, or a
     // turn left standing, must not be acted on by the ticks of the next opening.
     DropPendingChange();
+    HideHint();
     state = State::ide;
     roundShown_ = false;
     lastMoveCell_ = -1;
@@ -172,6 +183,7 @@ void UIGame::OnTick() {
     ShowScore();
     // A second press while the close animates would close (and return) twice.
     if (GetScene().GetInput().KeyDown(eng::Key::back) && uiLastDialog && !IsClosing()) OnClose();
+    ReadHelperKeys();
     switch (state) {
         case State::playerO_turn:
             ShowTurn(false);
@@ -203,6 +215,7 @@ void UIGame::OnTick() {
     }
     ShowStatus();
     ShowPreview();
+    UpdateHelpers();
 }
 
 void UIGame::ShowStatus() {
@@ -332,9 +345,11 @@ void UIGame::OnCellClick(UICell& cell) {
         player = playerO.get();
     }
     if (!player) return;
+    HideHint();
     cell.SetPiece(player->piece());
     MarkLastMove(index);
     OnPlayerPlaying(*player, index);
+    RefreshComputerView();
     OnRoundFinish();
 }
 
@@ -399,6 +414,7 @@ void UIGame::PrintDebugScore() {
     if (!ai) return;
     for (std::size_t i = 0; i < mListCells.size(); ++i)
         mListCells[i]->SetDebugScoreText(std::to_string(ai->DebugGetCellScore(int(i))));
+    RefreshComputerView();
 }
 
 // --- Board view ----------------------------------------------------------------------------

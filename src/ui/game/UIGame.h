@@ -11,6 +11,11 @@
 // computer thinking, the outcome), the sides' names beside the score, a mark on the last move
 // played, and a faint preview of the piece a press would place on the empty cell under the
 // mouse (or with the keyboard focus) while a person is to move.
+//
+// Practice games (custom and two-player games, level ID 0) add three helpers: Undo (Ctrl+Z)
+// takes back the person's last move, with the computer's answer to it; Hint (H) pulses the
+// cell the advisor recommends for the side to move; and against the computer, the computer's
+// view (V) draws its evaluation of each empty cell. On built-in levels they are not there.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +26,15 @@
 #include "rules/Define.h"
 
 namespace eng {
+class Button;
 class Control;
 class GridLayout;
 class Node;
 class Text;
+class Toggle;
 class TweenPlayer;
 }  // namespace eng
+class Advisor;
 class DataGameResult;
 class DataLevel;
 class DataPlayer;
@@ -59,6 +67,16 @@ class UIGame : public UIDialog {
     eng::Text* mStatusTxt = nullptr;
     eng::Text* uiSideO = nullptr;
     eng::Text* uiSideX = nullptr;
+    // The practice helpers and the hint's pulse over a cell; may be missing.
+    eng::Button* uiUndo = nullptr;
+    eng::Button* uiHint = nullptr;
+    eng::Toggle* uiView = nullptr;
+    eng::Node* uiHintMark = nullptr;
+    eng::TweenPlayer* uiHintPulse = nullptr;
+
+    // One swell (or fade) of the hint's pulse; three of each make the hint's 1.5 s.
+    static constexpr float kHintPulseSeconds = 0.25f;
+    static constexpr int kHintPulses = 3;
 
     // What the status line says now (empty while no round is set up).
     std::string StatusText() const;
@@ -87,6 +105,28 @@ class UIGame : public UIDialog {
     void StartNextGame();
     // Shows the options over the screen, which stays open (and keeps playing) beneath them.
     void Options();
+
+    // True in a game whose helpers are offered: a custom or two-player game (level ID 0).
+    bool IsPractice() const;
+    // True when an undo would act: a practice game, a person to move in a round under way, and
+    // a move of that person's to take back.
+    bool CanUndo() const;
+    // Takes back the person's last move (and the computer's answer to it), returning the board,
+    // cells, the computer's analysis, the last-move mark and the turn to what they were before.
+    // Refused (logged, nothing changes) when CanUndo is false.
+    void Undo();
+    // True when a hint can be given: a practice game with a person to move in a round under way.
+    bool CanHint() const;
+    // Pulses the advisor's cell for the side to move for about 1.5 s; plays nothing and leaves
+    // the round and its random draws alone. Refused (logged) when CanHint is false.
+    void Hint();
+    // The cell the hint pulses now, or -1.
+    int HintCell() const { return hintCell_; }
+    // True when the computer's view can be shown: a practice game against the computer.
+    bool OffersComputerView() const;
+    // Shows or hides the computer's view and remembers the choice in the settings.
+    void SetComputerView(bool shown);
+    bool ComputerViewShown() const;
 
   protected:
     // Sets up the board, players and tally for the present level and starts the first round.
@@ -133,6 +173,15 @@ class UIGame : public UIDialog {
     void FocusBoard();
     bool PersonToMove() const;
 
+    // The practice helpers (in UIGamePractice.cpp).
+    void ShowHelpers();
+    void UpdateHelpers();
+    void ReadHelperKeys();
+    bool IsTopDialog() const;
+    void HideHint();
+    eng::Routine PulseHint();
+    void RefreshComputerView();
+
     std::vector<UICell*> mListCells;
     std::vector<eng::Node*> mLine;
     std::unique_ptr<DataPlayer> playerO;
@@ -146,4 +195,10 @@ class UIGame : public UIDialog {
     bool roundShown_ = false;
     int lastMoveCell_ = -1;
     int previewCell_ = -1;
+    // The side that opened the round (where a game taken back to its start resumes), the hinted
+    // cell and its pulse, and the advisor behind hints.
+    Define::Pieces opener_ = Define::Pieces::empty;
+    int hintCell_ = -1;
+    eng::RoutineId hintRoutine_;
+    std::unique_ptr<Advisor> advisor;
 };

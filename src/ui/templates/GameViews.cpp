@@ -58,6 +58,44 @@ eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game) {
     return tween;
 }
 
+// The pulse that shows the advised cell: a gold ring over the cell, swelling and fading.
+void HintMark(Node& canvas, UIGame& game) {
+    Node& mark = canvas.CreateChild("HintMark");
+    mark.SetAnchors({0.0f, 1.0f});
+    mark.pivot = {0.5f, 0.5f};
+    mark.sizeDelta = {100.0f, 100.0f};
+    auto& ring = mark.AddComponent<eng::Image>();
+    ring.color = Palette::gold;
+    ring.cornerRadius = 14.0f;
+    ring.outline = 9.0f;
+    auto& pulse = mark.AddComponent<eng::TweenPlayer>();
+    pulse.duration = UIGame::kHintPulseSeconds;
+    pulse.ease = eng::TweenPlayer::Ease::easeInOut;
+    pulse.TweenScale({0.82f, 0.82f}, {1.04f, 1.04f});
+    pulse.TweenAlpha(0.35f, 1.0f);
+    pulse.SetEnabled(false);
+    mark.SetActive(false);
+    game.uiHintMark = &mark;
+    game.uiHintPulse = &pulse;
+}
+
+// Undo and Hint under the board, the computer's view below them; shown only in practice games.
+void PracticeControls(Node& root, UIGame& game) {
+    constexpr float kRowY = 340.0f + GameViews::kBoardSide + 78.0f;
+    game.uiUndo = &ViewKit::Button(root, "Undo", "Undo", kRowY, {250.0f, 88.0f},
+                                   ViewKit::Style::secondary, -135.0f);
+    game.uiUndo->AddListener([&game] { game.Undo(); });
+    game.uiHint = &ViewKit::Button(root, "Hint", "Hint", kRowY, {250.0f, 88.0f},
+                                   ViewKit::Style::secondary, 135.0f);
+    game.uiHint->AddListener([&game] { game.Hint(); });
+    game.uiView = &ViewKit::Toggle(root, "View", "Computer's view", kRowY + 100.0f, 520.0f);
+    game.uiView->SetIsOn(false);
+    game.uiView->AddListener([&game](bool on) { game.SetComputerView(on); });
+    for (Node* control :
+         {&game.uiUndo->GetNode(), &game.uiHint->GetNode(), &game.uiView->GetNode()})
+        control->SetActive(false);
+}
+
 }  // namespace
 
 UIGame& GameViews::BuildGame(eng::Scene& scene) {
@@ -104,5 +142,7 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     game.mCellsList = &board;
     game.mGrid = &grid;
     game.mLineArea = &Layer(canvas, "LineArea");
+    HintMark(canvas, game);
+    PracticeControls(root, game);
     return game;
 }

@@ -66,6 +66,18 @@ Node& PrefabViews::BuildCell(Node& parent) {
     auto& image = face.AddComponent<eng::Image>();
     image.color = Palette::secondary;
     image.cornerRadius = 10.0f;
+    // The computer's view: a warm tint on the ground with the evaluation's number on it, under the
+    // pieces and the preview.
+    Node& heat = Inset(cell, "Heat", 3.0f);
+    auto& heatImage = heat.AddComponent<eng::Image>();
+    heatImage.color = Palette::gold;
+    heatImage.cornerRadius = 10.0f;
+    Node& heatNumber = heat.CreateChild("HeatTxt");
+    heatNumber.Stretch();
+    auto& heatText = heatNumber.AddComponent<eng::Text>();
+    heatText.color = Palette::ink;
+    heatText.align = eng::Text::Align::center;
+    heat.SetActive(false);
     auto& button = cell.AddComponent<eng::Button>();
     Node& lastMove = LastMoveMark(cell);
     Node& oPieces = Piece(cell, "Opieces", "art/o.svg");
@@ -86,8 +98,8 @@ Node& PrefabViews::BuildCell(Node& parent) {
     // drawn, so the player's board stays clean.
     score.SetActive(false);
     // Attached last, with its parts in place, so that it subscribes to the button at creation.
-    cell.AddComponent<UICell>(
-        UICell::Parts{&button, &oPieces, &xPieces, &text, &image, &lastMove, &previewImage});
+    cell.AddComponent<UICell>(UICell::Parts{&button, &oPieces, &xPieces, &text, &image, &lastMove,
+                                            &previewImage, &heatImage, &heatText});
     return cell;
 }
 
