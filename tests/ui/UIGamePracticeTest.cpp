@@ -380,10 +380,13 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationAndIsRem
     auto check = [this] {
         const auto* ai = dynamic_cast<const DataAI*>(Game().PlayerX());
         ASSERT_NE(ai, nullptr);
-        int best = 1;
+        int low = 1000, high = -1000;
         for (const UICell* cell : Game().Cells())
-            if (cell->pieces() == P::empty)
-                best = std::max(best, ai->DebugGetCellScore(cell->cellIndex()));
+            if (cell->pieces() == P::empty) {
+                low = std::min(low, ai->DebugGetCellScore(cell->cellIndex()));
+                high = std::max(high, ai->DebugGetCellScore(cell->cellIndex()));
+            }
+        ASSERT_LT(low, high) << "a board with something to show";
         for (const UICell* cell : Game().Cells()) {
             SCOPED_TRACE("cell " + std::to_string(cell->cellIndex()));
             const int score = ai->DebugGetCellScore(cell->cellIndex());
@@ -394,7 +397,7 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationAndIsRem
                           .GetComponent<eng::Text>()
                           ->text,
                       std::to_string(score));
-            EXPECT_FLOAT_EQ(cell->Heat(), float(std::max(score, 0)) / float(best));
+            EXPECT_FLOAT_EQ(cell->Heat(), float(score - low) / float(high - low));
         }
     };
     check();

@@ -127,6 +127,8 @@ class UIGame : public UIDialog {
     // Shows or hides the computer's view and remembers the choice in the settings.
     void SetComputerView(bool shown);
     bool ComputerViewShown() const;
+    // The tint of `score` on the computer's view whose empty cells score `low` to `high`.
+    static float HeatOf(int score, int low, int high);
 
   protected:
     // Sets up the board, players and tally for the present level and starts the first round.

@@ -183,17 +183,26 @@ bool UIGame::ComputerViewShown() const {
     return OffersComputerView() && uiView && uiView->IsOn();
 }
 
-// Each empty cell's evaluation over a tint that grows with it, hottest at the best score.
+// Each empty cell's evaluation over a tint from faint, at the lowest score among the empty
+// cells, to full at the highest: where the computer is likely to play stands out.
 void UIGame::RefreshComputerView() {
     const bool shown = ComputerViewShown();
     const auto* ai = dynamic_cast<const DataAI*>(playerX.get());
-    int best = 1;
+    int low = 0, high = 0;
+    bool any = false;
     if (shown && ai)
-        for (const UICell* cell : mListCells)
-            if (cell->pieces() == Define::Pieces::empty)
-                best = std::max(best, ai->DebugGetCellScore(cell->cellIndex()));
-    for (UICell* cell : mListCells) {
-        const int score = ai ? ai->DebugGetCellScore(cell->cellIndex()) : 0;
-        cell->ShowHeat(shown && ai, float(std::max(score, 0)) / float(best));
-    }
+        for (const UICell* cell : mListCells) {
+            if (cell->pieces() != Define::Pieces::empty) continue;
+            const int score = ai->DebugGetCellScore(cell->cellIndex());
+            low = any ? std::min(low, score) : score;
+            high = any ? std::max(high, score) : score;
+            any = true;
+        }
+    for (UICell* cell : mListCells)
+        cell->ShowHeat(shown && ai,
+                       HeatOf(ai ? ai->DebugGetCellScore(cell->cellIndex()) : 0, low, high));
+}
+
+float UIGame::HeatOf(int score, int low, int high) {
+    return high > low ? float(score - low) / float(high - low) : 0.0f;
 }
