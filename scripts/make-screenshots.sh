@@ -76,3 +76,11 @@ play "wait 1" "click UIMenu/Levels" "wait 1" "click UILevel/Bars/0" "wait 1.5" -
 shot rating-prompt "${round[@]}" "wait 1" "hover UITipRate/Star4"
 won rating-prompt
 shot result-of-a-win "${round[@]}" "wait 1" "click UITipRate/Continue" "wait 1" "hover"
+
+# The practice helpers on a custom 9x9 game against the computer: the hint's pulse on the cell the
+# advisor recommends, then the computer's view of the same position.
+practice=("wait 1" "click UIMenu/OnePlayer" "wait 0.5" "select UITipOnePlayer/Size 6"
+  "select UITipOnePlayer/Align 2" "click UITipOnePlayer/Play" "wait 1.5")
+for cell in 40 30 50 22; do practice+=("click UIGame/Board/$cell" "wait 0.7"); done
+shot practice-hint-on-9x9 "${practice[@]}" "hover" "key h" "wait 0.25"
+shot practice-computers-view-on-9x9 "${practice[@]}" "hover" "key v" "tick 2"
