@@ -2,11 +2,12 @@
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <cstdio>
 #include <mutex>
+
+#include "engine/LogFileSink.h"
 
 namespace eng::log {
 namespace detail {
@@ -29,6 +30,25 @@ void AppendFloat(std::string& out, double value) {
 }  // namespace detail
 
 namespace {
+
+constexpr const char* kFileName = "kinrow.log";
+constexpr std::size_t kFileBytes = 2 * 1024 * 1024;
+constexpr std::size_t kRotatedFiles = 3;
+
+// A C1 control character (U+0080 to U+009F) in UTF-8 starts at `i`: terminals act on these too.
+bool IsC1At(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]) == 0xc2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+           static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+}
+
+bool HasControls(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f || IsC1At(text, i)) return true;
+    }
+    return false;
+}
 
 spdlog::level::level_enum ToSpd(Level level) {
     switch (level) {
@@ -156,15 +176,14 @@ bool Configure(const std::filesystem::path& dir, Level fileLevel, Level consoleL
     s.file.reset();
     bool ok = true;
     if (fileLevel != Level::off) {
-        try {
-            auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                (dir / "kinrow.log").string(), 2 * 1024 * 1024, 3);
+        std::string why;
+        if (auto sink = LogFileSink::Open(dir / kFileName, kFileBytes, kRotatedFiles, why)) {
             sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
             sink->set_level(ToSpd(fileLevel));
             s.file = sink;
-        } catch (const std::exception& e) {
+        } else {
             ok = false;
-            if (error) *error = e.what();
+            if (error) *error = EscapeControls(why);
         }
     }
     s.InstallConsole(consoleLevel);
@@ -209,7 +228,41 @@ void Flush() {
 }
 
 void WriteRaw(Level level, std::string_view text) {
-    S().logger->log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+    // Most lines hold no control character and go out as they are.
+    if (!HasControls(text)) {
+        S().logger->log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
+        return;
+    }
+    const std::string escaped = EscapeControls(text);
+    S().logger->log(ToSpd(level), spdlog::string_view_t(escaped.data(), escaped.size()));
+}
+
+std::string EscapeControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (IsC1At(text, i)) {
+            const auto code = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 15];
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 }  // namespace eng::log

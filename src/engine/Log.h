@@ -33,7 +33,8 @@ struct Captured {
 
 // Sends lines to a rotating file in `dir` ("kinrow.log", at `fileLevel`) and to stderr (at
 // `consoleLevel`). Replaces any earlier set-up. Returns false with `error` set when the file
-// cannot be opened; the console sink is installed either way.
+// cannot be opened or is refused (a symbolic link, a FIFO, anything but a regular file); the
+// console sink is installed either way.
 bool Configure(const std::filesystem::path& dir, Level fileLevel, Level consoleLevel,
                std::string* error = nullptr);
 // The lowest level the console (stderr) shows; `off` when it shows nothing.
@@ -50,8 +51,14 @@ void ClearCapture();
 // it once per frame or turn; warnings and errors flush on their own.
 void Flush();
 
-// Writes an already built line.
+// Writes an already built line. Control characters in it are written as escapes (see
+// EscapeControls), so a value from outside (a path, a script line, an online parameter) can
+// neither start a line of its own nor drive a terminal.
 void WriteRaw(Level level, std::string_view text);
+
+// `text` with every control character written as an escape: "\n", "\r", "\t", "\x1b" (C0 and
+// DEL), "\u009b" (C1). Other bytes, UTF-8 included, are kept.
+std::string EscapeControls(std::string_view text);
 
 namespace detail {
 extern int gThreshold;
