@@ -14,11 +14,11 @@ InstanceLock::~InstanceLock() {
 InstanceLock::Outcome InstanceLock::Acquire(const std::filesystem::path& dir,
                                             std::string& message) {
     Release();
-    const std::filesystem::path path = dir / kFileName;
     // O_CLOEXEC: a child the game starts (the link opener) must not keep the dir locked.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        message = "cannot open the lock file '" + path.string() + "': " + std::strerror(errno);
+        message =
+            "cannot open the data dir '" + dir.string() + "' to lock it: " + std::strerror(errno);
         return Outcome::failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -29,7 +29,7 @@ InstanceLock::Outcome InstanceLock::Acquire(const std::filesystem::path& dir,
                       "'; close it first, or start this one with another --data-dir";
             return Outcome::heldElsewhere;
         }
-        message = "cannot lock '" + path.string() + "': " + std::strerror(err);
+        message = "cannot lock '" + dir.string() + "': " + std::strerror(err);
         return Outcome::failed;
     }
     fd_ = fd;

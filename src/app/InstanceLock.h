@@ -1,14 +1,13 @@
 #pragma once
-// One game per data dir: an advisory lock on "kinrow.lock" in the dir, held while the game runs.
-// The operating system drops it when the process ends in any way, so a crash never leaves the
-// dir locked.
+// One game per data dir: an advisory lock on the data dir itself, held while the game runs. The
+// operating system drops it when the process ends in any way, so a crash never leaves the dir
+// locked. Locking the dir rather than a file in it means nothing in the dir can defeat it: a
+// deleted or replaced lock file would let a second game lock a new one.
 #include <filesystem>
 #include <string>
 
 class InstanceLock {
   public:
-    static constexpr const char* kFileName = "kinrow.lock";
-
     InstanceLock() = default;
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;

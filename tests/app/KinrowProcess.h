@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -46,11 +47,17 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     return text.str();
 }
 
+// A run that has not ended by then is stopped (SIGALRM), so a program that hangs fails its test
+// instead of holding up the suite.
+inline constexpr unsigned kKinrowRunSeconds = 120;
+
 // Runs the program `binary` with `args`, feeding `input` on stdin. `env` adds or replaces
-// variables.
+// variables; `beforeExec` runs in the child just before the program starts (limits, signal
+// dispositions).
 inline ProcessResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
                                 const std::string& input, const TempDir& scratch,
-                                const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                                const std::vector<std::pair<std::string, std::string>>& env = {},
+                                const std::function<void()>& beforeExec = {}) {
     const auto in = scratch.Path() / "stdin.txt";
     const auto out = scratch.Path() / "stdout.txt";
     const auto err = scratch.Path() / "stderr.txt";
@@ -69,6 +76,8 @@ inline ProcessResult RunProgram(const std::string& binary, const std::vector<std
         ::dup2(fdIn, 0);
         ::dup2(fdOut, 1);
         ::dup2(fdErr, 2);
+        if (beforeExec) beforeExec();
+        ::alarm(kKinrowRunSeconds);  // kept across exec
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -85,11 +94,12 @@ inline ProcessResult RunProgram(const std::string& binary, const std::vector<std
     return result;
 }
 
-// Runs the built kinrow with `args`, feeding `input` on stdin.
+// Runs the built kinrow with `args`, feeding `input` on stdin (see RunProgram).
 inline ProcessResult RunKinrow(const std::vector<std::string>& args, const std::string& input,
                                const TempDir& scratch,
-                               const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    return RunProgram(KinrowBinary(), args, input, scratch, env);
+                               const std::vector<std::pair<std::string, std::string>>& env = {},
+                               const std::function<void()>& beforeExec = {}) {
+    return RunProgram(KinrowBinary(), args, input, scratch, env, beforeExec);
 }
 
 // The lines of a text.

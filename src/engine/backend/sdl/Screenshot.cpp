@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "engine/SafeFile.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/SceneSurface.h"
 #include "engine/backend/sdl/SdlPainter.h"
@@ -46,6 +48,48 @@ SDL_Surface* RenderSceneToSurface(Scene& scene, int width, int height, std::stri
     return surface;
 }
 
+namespace {
+
+// An SDL stream that appends whatever is written to a text in memory.
+SDL_RWops* MemoryWriter(std::string& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // Only "where am I" is asked while a PNG is written.
+        if (whence != RW_SEEK_CUR) return -1;
+        return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// The PNG file of `surface`, built in memory; empty with `error` set when it cannot be encoded.
+std::string EncodePng(SDL_Surface* surface, std::string* error) {
+    std::string bytes;
+    SDL_RWops* stream = MemoryWriter(bytes);
+    if (!stream || IMG_SavePNG_RW(surface, stream, 1) != 0) {
+        if (error) *error = std::string("cannot encode the picture: ") + IMG_GetError();
+        return {};
+    }
+    return bytes;
+}
+
+}  // namespace
+
 }  // namespace sdl
 
 bool SaveScreenshot(Scene& scene, const std::string& pngPath, int width, int height,
@@ -60,12 +104,21 @@ bool SaveScreenshot(Scene& scene, const std::string& pngPath, int width, int hei
         if (error) *error = "folder " + parent.string() + " does not exist";
         return false;
     }
+    // Checked before drawing, so a target in the way is refused at once.
+    if (std::string refusal = SafeFile::NotARegularFile(pngPath); !refusal.empty()) {
+        if (error) *error = refusal;
+        return false;
+    }
     SDL_Surface* surface = sdl::RenderSceneToSurface(scene, width, height, error);
     if (!surface) return false;
-    const bool saved = IMG_SavePNG(surface, pngPath.c_str()) == 0;
-    if (!saved && error) *error = "could not write " + pngPath + ": " + IMG_GetError();
+    const std::string png = sdl::EncodePng(surface, error);
     SDL_FreeSurface(surface);
-    return saved;
+    if (png.empty()) return false;
+    // Whole or not at all: a full disk leaves no truncated picture behind.
+    std::string why;
+    if (SafeFile::WriteWhole(pngPath, png, why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 bool SaveScreenshot(Scene& scene, const std::string& pngPath, std::string* error) {

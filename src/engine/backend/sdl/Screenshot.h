@@ -7,8 +7,10 @@ namespace eng {
 
 class Scene;
 
-// Saves the current frame at the canvas size (one pixel per canvas unit). False with `error`
-// set when it could not be drawn or written.
+// Saves the current frame at the canvas size (one pixel per canvas unit). The file is written
+// whole or not at all (a new file renamed into place); a target that is a symbolic link or
+// anything but a regular file is refused. False with `error` set when it could not be drawn or
+// written.
 bool SaveScreenshot(Scene& scene, const std::string& pngPath, std::string* error);
 // The same at a given pixel size; the canvas is fitted and letterboxed as in a window.
 bool SaveScreenshot(Scene& scene, const std::string& pngPath, int width, int height,

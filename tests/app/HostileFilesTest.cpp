@@ -1,0 +1,212 @@
+// Things put in the way of the files the game writes: a link, a FIFO or a device in place of the
+// log, the lock or a screenshot, a full disk under a screenshot, the lock file deleted while a game
+// runs. Nothing is written through, nothing blocks, and the game either plays or says why not.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+
+#include <functional>
+
+#include "app/KinrowProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kVictimText = "precious, not to be touched\n";
+
+class HostileFiles : public ::testing::Test {
+  protected:
+    HostileFiles() {
+        fs::create_directories(data);
+        std::ofstream(victim) << kVictimText;
+    }
+    ProcessResult Script(const std::string& script,
+                         const std::function<void()>& beforeExec = {}) const {
+        return RunKinrow(
+            {"--headless", "--data-dir", data.string(), "--seed", "7", "--script", "-"}, script,
+            scratch, {}, beforeExec);
+    }
+    // Names in `folder` that start with a dot: a temporary file left behind would show here.
+    static std::vector<std::string> HiddenFiles(const fs::path& folder) {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind('.', 0) == 0)
+                out.push_back(entry.path().filename());
+        return out;
+    }
+
+    TempDir scratch;
+    fs::path data = scratch.Path() / "data";
+    fs::path victim = scratch.Path() / "victim";
+};
+
+struct ShotCase {
+    const char* name;
+    std::function<void(const fs::path& target, const fs::path& victim)> plant;
+    const char* says;  // empty: the screenshot is saved
+    bool diskFull = false;
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScreenshotTarget : public HostileFiles, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(ScreenshotTarget, IsWrittenWholeOrRefusedWithExitThreeNamingTheLine) {
+    const ShotCase& c = GetParam();
+    fs::path target = scratch.Path() / "shots" / "menu.png";
+    fs::create_directories(target.parent_path());
+    if (c.plant) c.plant(target, victim);
+    if (std::string(c.name) == "devFull") target = "/dev/full";
+    const auto limitFileSize = [] {
+        // A disk with 20 KB to spare; the game's picture of the menu is larger.
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = 20000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const auto run = Script("tick 2\nscreenshot " + target.string() + "\nstate\n",
+                            c.diskFull ? std::function<void()>(limitFileSize) : nullptr);
+
+    EXPECT_EQ(ReadAll(victim), kVictimText);
+    EXPECT_EQ(HiddenFiles(target.parent_path()), std::vector<std::string>{});
+    if (*c.says == '\0') {
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+        EXPECT_EQ(ReadAll(target).substr(1, 3), "PNG");
+        return;
+    }
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");  // the state after it never ran
+    EXPECT_EQ(run.err.rfind("stdin:2: screenshot " + target.string() + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    if (c.diskFull) {
+        EXPECT_FALSE(fs::exists(target)) << "a truncated picture was left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, ScreenshotTarget,
+    ::testing::Values(
+        ShotCase{"replacesAFile",
+                 [](const fs::path& t, const fs::path&) { std::ofstream(t) << "old"; }, ""},
+        ShotCase{"symlinkToAFile",
+                 [](const fs::path& t, const fs::path& v) { fs::create_symlink(v, t); },
+                 "symbolic link"},
+        ShotCase{"fifo", [](const fs::path& t, const fs::path&) { ::mkfifo(t.c_str(), 0644); },
+                 "FIFO"},
+        ShotCase{"directory", [](const fs::path& t, const fs::path&) { fs::create_directory(t); },
+                 "directory"},
+        ShotCase{"devFull", nullptr, "device"},
+        ShotCase{"fullDisk", nullptr, "File too large", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PlantCase {
+    const char* name;
+    const char* file;  // in the data dir
+    std::function<void(const fs::path& at, const fs::path& scratch)> plant;
+    bool logRefused;
+};
+
+void PrintTo(const PlantCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedInTheDataDir : public HostileFiles, public ::testing::WithParamInterface<PlantCase> {};
+
+// The game plays either way (each run is stopped after two minutes, which is how a blocking open
+// would show); whatever was planted is left as it was and nothing is written through it.
+TEST_P(PlantedInTheDataDir, IsNeitherFollowedNorWaitedOnAndTheGamePlays) {
+    const PlantCase& c = GetParam();
+    c.plant(data / c.file, scratch.Path());
+    const auto run = Script("tick 2\nstate\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("UIMenu"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadAll(victim), kVictimText);
+    EXPECT_FALSE(fs::exists(scratch.Path() / "created-through-a-link"));
+    if (c.logRefused) {
+        EXPECT_NE(run.err.find("the log file cannot be written"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find((data / c.file).string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the log goes to the console only"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_regular_file(data / "prefs.sqlite3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlantedInTheDataDir,
+    ::testing::Values(
+        PlantCase{
+            "logLinkToAFile", "kinrow.log",
+            [](const fs::path& at, const fs::path& s) { fs::create_symlink(s / "victim", at); },
+            true},
+        PlantCase{"logDanglingLink", "kinrow.log",
+                  [](const fs::path& at, const fs::path& s) {
+                      fs::create_symlink(s / "created-through-a-link", at);
+                  },
+                  true},
+        PlantCase{"logFifo", "kinrow.log",
+                  [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0644); }, true},
+        PlantCase{"logLinkToADevice", "kinrow.log",
+                  [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/full", at); },
+                  true},
+        PlantCase{
+            "lockLinkToAFile", "kinrow.lock",
+            [](const fs::path& at, const fs::path& s) { fs::create_symlink(s / "victim", at); },
+            false},
+        PlantCase{"lockDanglingLink", "kinrow.lock",
+                  [](const fs::path& at, const fs::path& s) {
+                      fs::create_symlink(s / "created-through-a-link", at);
+                  },
+                  false},
+        PlantCase{"lockFifo", "kinrow.lock",
+                  [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0644); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostileFiles, DeletingTheLockFileWhileAGameRunsDoesNotLetASecondOneIn) {
+    // The first game waits on its script pipe while the second one tries the same dir.
+    int toFirst[2], fromFirst[2];
+    ASSERT_EQ(::pipe(toFirst), 0);
+    ASSERT_EQ(::pipe(fromFirst), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::dup2(toFirst[0], 0);
+        ::dup2(fromFirst[1], 1);
+        ::close(toFirst[1]);
+        ::close(fromFirst[0]);
+        ::alarm(kKinrowRunSeconds);
+        const std::string binary = KinrowBinary();
+        const std::string dir = data.string();
+        ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(), "--script",
+                "-", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(toFirst[0]);
+    ::close(fromFirst[1]);
+    const std::string step = "tick 2\nstate\n";
+    ASSERT_EQ(::write(toFirst[1], step.data(), step.size()), ssize_t(step.size()));
+    std::string answer;
+    char c = 0;
+    while (::read(fromFirst[0], &c, 1) == 1 && c != '\n')
+        answer.push_back(c);
+    ASSERT_NE(answer.find("UIMenu"), std::string::npos) << answer;
+
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().find("lock") != std::string::npos)
+            fs::remove(entry.path(), ignored);
+    const auto second = Script("tick 1\n");
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+
+    ::close(toFirst[1]);  // the first game's script ends
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ::close(fromFirst[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Script("tick 1\n").exitCode, 0);
+}
+
+}  // namespace
