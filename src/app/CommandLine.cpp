@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -21,12 +22,30 @@ std::string CheckWindow(const std::string& text) {
     return error.empty() ? "expected WxH, for instance 540x960" : error;
 }
 
+// An empty value would quietly mean the default dir, which holds the player's real progress.
+std::string CheckDataDir(const std::string& text) {
+    if (!text.empty()) return {};
+    return "an empty value names no dir (leave --data-dir out for the default dir)";
+}
+
+std::string CheckSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    if (CommandLine::ParseSeed(text, seed)) return {};
+    return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+}
+
 std::string CheckScript(const std::string& text) {
     if (text == "-") return {};
     return CLI::ExistingFile(text);
 }
 
 }  // namespace
+
+bool CommandLine::ParseSeed(std::string_view text, std::uint64_t& seed) {
+    // Digits only: from_chars takes no sign, no space and nothing past the 64-bit range.
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+}
 
 CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     Result result;
@@ -42,15 +61,18 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir,
                    "Where progress and the log are kept (default $XDG_DATA_HOME/kinrow, else "
                    "~/.local/share/kinrow)")
+        ->check(CLI::Validator(CheckDataDir, ""))
         ->option_text("DIR");
     app.add_option("--log-level", o.logLevel,
                    "Console log level: info, warn (default), error or off")
         ->check(CLI::Validator(CheckLogLevel, "LEVEL"))
         ->option_text("LEVEL");
-    std::uint64_t seed = 0;
+    std::string seed;
     auto* seedOption =
         app.add_option("--seed", seed,
-                       "Seed of the computer's random choices, for a repeatable game")
+                       "Seed of the computer's random choices, for a repeatable game (0 to "
+                       "18446744073709551615)")
+            ->check(CLI::Validator(CheckSeed, ""))
             ->option_text("N");
     app.add_option("--window", window, "Window size, for instance 540x960")
         ->check(CLI::Validator(CheckWindow, "WxH"))
@@ -89,7 +111,10 @@ CommandLine::Result CommandLine::Parse(int argc, char** argv) {
         result.toStderr = true;
         return result;
     }
-    if (*seedOption) o.seed = seed;
+    if (*seedOption) {
+        o.seed.emplace();
+        ParseSeed(seed, *o.seed);
+    }
     if (!window.empty()) eng::WindowSize::Parse(window, o.windowWidth, o.windowHeight, nullptr);
     return result;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct GameOptions {
     std::string dataDir;  // empty: the default data dir
@@ -30,4 +31,7 @@ class CommandLine {
     };
 
     static Result Parse(int argc, char** argv);
+    // Reads a seed: decimal digits only, 0 to 2^64 - 1. False for anything else (a sign, a
+    // space, an empty text, a number out of range), leaving `seed` unspecified.
+    static bool ParseSeed(std::string_view text, std::uint64_t& seed);
 };

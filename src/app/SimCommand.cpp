@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/GameContrl.h"
 #include "app/SimMatch.h"
 #include "app/SimOptions.h"
@@ -106,7 +107,7 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
     std::string logLevel = "off";
     std::string grade, opponent, opens;
     // Plain values with a presence test: this CLI11 reads "0" into an optional as "not given".
-    std::uint64_t seed = 0;
+    std::string seed;
     int levelId = 0;
     auto* level =
         app.add_option("--level", levelId, "a built-in level's ID, 1 to 12 (or --size and --line)")
@@ -130,7 +131,16 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
     app.add_option("--opens", opens, "who opens each round (default alternate)")
         ->option_text(Words(kOpeners, "|"));
     auto* seedOption =
-        app.add_option("--seed", seed, "seed of the random source (default: a fresh one, printed)")
+        app.add_option("--seed", seed,
+                       "seed of the random source, 0 to 18446744073709551615 (default: a fresh "
+                       "one, printed)")
+            ->check(CLI::Validator(
+                [](const std::string& text) -> std::string {
+                    std::uint64_t value = 0;
+                    if (CommandLine::ParseSeed(text, value)) return {};
+                    return "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+                },
+                ""))
             ->option_text("N");
     app.add_option("--trace", options.trace, "write one JSON line per round to FILE")
         ->option_text("FILE");
@@ -158,7 +168,8 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         err << "kinrow sim: " << e.message << "\n";
         return 2;
     }
-    options.seed = seedOption->count() > 0 ? seed : std::random_device{}();
+    if (seedOption->count() == 0 || !CommandLine::ParseSeed(seed, options.seed))
+        options.seed = std::random_device{}();
     return std::nullopt;
 }
 

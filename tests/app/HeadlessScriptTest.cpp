@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <regex>
 
 #include <nlohmann/json.hpp>
@@ -268,12 +269,16 @@ class BadFlags : public ::testing::TestWithParam<BadFlag> {};
 TEST_P(BadFlags, ExitTwoWithAClearMessageAndTouchNothing) {
     TempDir scratch;
     const auto data = scratch.Path() / "data";
-    std::vector<std::string> args = {"--data-dir", data.string()};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const auto& given = GetParam().args;
+    std::vector<std::string> args;
+    if (std::find(given.begin(), given.end(), "--data-dir") == given.end())
+        args = {"--data-dir", data.string()};
+    args.insert(args.end(), given.begin(), given.end());
     const auto run = RunKinrow(args, "", scratch);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(data));
+    EXPECT_FALSE(fs::exists(scratch.Path() / ".local")) << "the default data dir was used";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,10 +288,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlag{"logLevel", {"--log-level", "loud"}, "unknown log level 'loud'"},
         BadFlag{"window", {"--window", "12"}, "--window"},
         BadFlag{"seed", {"--seed", "abc"}, "--seed"},
+        BadFlag{"negativeSeed", {"--seed", "-5"}, "--seed: '-5' is not a whole number from 0 to"},
+        BadFlag{"seedPastTheRange", {"--seed", "18446744073709551616"}, "is not a whole number"},
+        BadFlag{"hugeSeed", {"--seed", "99999999999999999999999"}, "is not a whole number"},
+        BadFlag{"emptySeed", {"--seed", ""}, "--seed: '' is not a whole number"},
+        BadFlag{"signedSeed", {"--seed", "+5"}, "is not a whole number"},
+        BadFlag{"emptyDataDir",
+                {"--data-dir", "", "--headless", "--script", "-"},
+                "--data-dir: an empty value names no dir"},
         BadFlag{"headlessAlone", {"--headless"}, "--script"},
         BadFlag{"scriptAlone", {"--script", "-"}, "--headless"},
         BadFlag{"missingScript", {"--headless", "--script", "/no/such/script"}, "/no/such/script"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KinrowProgram, SeedsAtBothEndsOfTheRangeAreTakenAsGiven) {
+    for (const char* seed : {"0", "18446744073709551615"}) {
+        SCOPED_TRACE(seed);
+        TempDir scratch;
+        const auto data = scratch.Path() / "data";
+        const auto run =
+            RunKinrow({"--headless", "--data-dir", data.string(), "--seed", seed, "--script", "-"},
+                      "tick 1\n", scratch);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(ReadAll(data / "kinrow.log").find("Random seed " + std::string(seed) + "\n"),
+                  std::string::npos);
+    }
+}
 
 TEST(KinrowProgram, HelpAndVersionExitZeroOnStandardOutput) {
     TempDir scratch;

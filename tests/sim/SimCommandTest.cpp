@@ -112,6 +112,10 @@ TEST_F(SimTest, BadOptionsAreRefusedWithAMessageAndExitTwo) {
          "--grade 3 is not one of easy, medium, hard"},
         {{"--level", "1", "--games", "0"}, "--games"},
         {{"--level", "1", "--seed", "many"}, "--seed"},
+        {{"--level", "1", "--seed", "-5"}, "--seed: '-5' is not a whole number from 0 to"},
+        {{"--level", "1", "--seed", "99999999999999999999999"}, "is not a whole number"},
+        {{"--level", "1", "--seed", "18446744073709551616"}, "is not a whole number"},
+        {{"--level", "1", "--seed", ""}, "--seed: '' is not a whole number"},
         {{"--level", "1", "--log-level", "loud"}, "--log-level loud"},
         {{"--level", "1", "--trace", (fs::path("/nonexistent-dir") / "t.jsonl").string()},
          "cannot write the trace file"},
@@ -129,6 +133,14 @@ TEST_F(SimTest, BadOptionsAreRefusedWithAMessageAndExitTwo) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_TRUE(fs::is_empty(dir / "home"));
+}
+
+TEST_F(SimTest, SeedsAtBothEndsOfTheRangeAreTakenAsGiven) {
+    for (const char* seed : {"0", "18446744073709551615"}) {
+        const Result r = Sim({"--level", "1", "--games", "1", "--seed", seed});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Json::parse(r.out)["seed"].dump(), seed);
+    }
 }
 
 TEST_F(SimTest, HelpListsTheOptions) {
