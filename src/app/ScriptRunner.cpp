@@ -8,6 +8,7 @@
 
 #include "app/SceneReport.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/Screenshot.h"
@@ -96,18 +97,61 @@ ScriptRunner::ScriptRunner(eng::Scene& scene, std::ostream& out, std::ostream& e
 int ScriptRunner::Run(std::istream& in) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    bool tooLong = false;
+    while (ReadLine(in, line, tooLong)) {
         ++number;
+        if (tooLong) {
+            err_ << sourceName_ << ":" << number << ": " << Excerpt(line, kShownLineChars)
+                 << ": the line is longer than " << kMaxLineBytes << " bytes" << std::endl;
+            return kCannotCarryOut;
+        }
         bool quit = false;
         std::string error;
-        if (!Execute(line, quit, error)) {
-            err_ << sourceName_ << ":" << number << ": " << Trim(line) << ": " << error
-                 << std::endl;
+        const bool done = Execute(line, quit, error);
+        // What the command logged is on disk before the next one, however the run ends.
+        eng::log::Flush();
+        if (!done) {
+            err_ << sourceName_ << ":" << number << ": " << eng::log::EscapeControls(Trim(line))
+                 << ": " << error << std::endl;
             return kCannotCarryOut;
         }
         if (quit) break;
     }
     return 0;
+}
+
+bool ScriptRunner::ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* source = in.rdbuf();
+    if (!source) return false;
+    for (;;) {
+        const int c = source->sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        if (c == '\n') return true;
+        if (line.size() == kMaxLineBytes) {
+            // Nothing more of it is read: the run ends here.
+            tooLong = true;
+            return true;
+        }
+        line.push_back(char(c));
+    }
+}
+
+std::string ScriptRunner::Excerpt(std::string_view line, std::size_t maxChars) {
+    std::string shown = "'";
+    std::size_t i = 0;
+    while (i < line.size()) {
+        // One character at a time (a UTF-8 sequence is kept whole), escaped.
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        const std::string piece = eng::log::EscapeControls(line.substr(i, length));
+        if (shown.size() - 1 + piece.size() > maxChars) break;
+        shown += piece;
+        i += length;
+    }
+    shown += i < line.size() ? "'..." : "'";
+    return shown;
 }
 
 bool ScriptRunner::Execute(std::string_view line, bool& quit, std::string& error) {
@@ -134,10 +178,7 @@ bool ScriptRunner::Execute(std::string_view line, bool& quit, std::string& error
         scene_.SetPaused(false);
         return true;
     }
-    if (command == "state" && bare) {
-        Print(SceneReport::State(scene_));
-        return true;
-    }
+    if (command == "state" && bare) return Print(SceneReport::State(scene_), error);
     if (command == "quit" && bare) {
         quit = true;
         return true;
@@ -292,17 +333,13 @@ bool ScriptRunner::Select(std::string_view args, std::string& error) {
 }
 
 bool ScriptRunner::Dump(std::string_view path, std::string& error) {
-    if (path.empty()) {
-        Print(SceneReport::DumpScene(scene_));
-        return true;
-    }
+    if (path.empty()) return Print(SceneReport::DumpScene(scene_), error);
     const eng::Node* node = scene_.FindPath(path);
     if (!node) {
         error = "no node at " + Quoted(path);
         return false;
     }
-    Print(SceneReport::Dump(*node));
-    return true;
+    return Print(SceneReport::Dump(*node), error);
 }
 
 bool ScriptRunner::Screenshot(std::string_view file, std::string& error) {
@@ -318,8 +355,11 @@ bool ScriptRunner::Screenshot(std::string_view file, std::string& error) {
     return true;
 }
 
-void ScriptRunner::Print(const nlohmann::ordered_json& json) {
+bool ScriptRunner::Print(const nlohmann::ordered_json& json, std::string& error) {
     // A text that is not valid UTF-8 is shown with replacement marks rather than ending the run.
     out_ << json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
          << std::flush;
+    if (out_) return true;
+    error = "the answer cannot be written: the output is closed";
+    return false;
 }

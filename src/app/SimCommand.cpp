@@ -294,5 +294,9 @@ int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         }
     }
     out << SummaryJson(options, *level, match).dump() << std::endl;
+    if (!out) {
+        err << "kinrow sim: the summary cannot be written: the output is closed\n";
+        return 1;
+    }
     return 0;
 }

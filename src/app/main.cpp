@@ -1,4 +1,5 @@
 // kinrow: the game in a window, headless under a script, or the `sim` command.
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "app/SimCommand.h"
 
 int main(int argc, char** argv) {
+    // A closed pipe on an output is a failed write the program reports, not a silent death
+    // that loses the end of the log.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc > 1 && std::strcmp(argv[1], "sim") == 0) {
         // The simulator sees "kinrow sim" as its program name, so its help and errors say so.
         std::string name = "kinrow sim";
