@@ -1,10 +1,12 @@
 #include "app/SimCommand.h"
 
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -19,6 +21,7 @@
 #include "app/GameContrl.h"
 #include "app/SimMatch.h"
 #include "app/SimOptions.h"
+#include "app/SimProgress.h"
 #include "data/DataLevels.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -102,7 +105,10 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
                          std::ostream& err) {
     CLI::App app{
         "Plays rounds of the computer (X) against O with no screen and no saved progress, and "
-        "prints a JSON summary (decision times are X's analysis plus choice, in microseconds).",
+        "prints a JSON summary (decision times are X's analysis plus choice, in microseconds; "
+        "their p50 and p99 come from a histogram of fixed size and are within 0.5 % of the "
+        "exact values). On a terminal, a progress line on stderr shows the rounds done, the "
+        "rate and the time left.",
         "kinrow sim"};
     std::string logLevel = "off";
     std::string grade, opponent, opens;
@@ -184,20 +190,21 @@ Json TraceLine(const DataLevel& level, const SimMatch::Round& round) {
                 {"winList", round.winList}};
 }
 
+// Microseconds shown to the clock's own resolution.
+double ToTheNanosecond(double micros) {
+    return std::round(micros * 1000.0) / 1000.0;
+}
+
 Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimMatch& match) {
     const SimMatch::Summary& s = match.summary();
-    std::vector<double> decisions = s.decisionMicros;
-    std::sort(decisions.begin(), decisions.end());
-    std::vector<double> oDecisions = s.oDecisionMicros;
-    std::sort(oDecisions.begin(), oDecisions.end());
     return Json{{"games", s.games},
                 {"o_wins", s.oWins},
                 {"x_wins", s.xWins},
                 {"draws", s.draws},
                 {"mean_moves", s.games ? double(s.moves) / double(s.games) : 0.0},
-                {"decisions", decisions.size()},
-                {"decision_us_p50", SimMatch::Percentile(decisions, 0.50)},
-                {"decision_us_p99", SimMatch::Percentile(decisions, 0.99)},
+                {"decisions", s.decisions.Count()},
+                {"decision_us_p50", ToTheNanosecond(s.decisions.Percentile(0.50))},
+                {"decision_us_p99", ToTheNanosecond(s.decisions.Percentile(0.99))},
                 {"level", level.ID},
                 {"size", level.RowNum},
                 {"line", level.LinkNum},
@@ -205,9 +212,9 @@ Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimMat
                 {"o", Name(options.o)},
                 {"opens", Name(options.opens)},
                 {"seed", options.seed},
-                {"o_decision_us_p50", SimMatch::Percentile(oDecisions, 0.50)},
-                {"o_decision_us_p99", SimMatch::Percentile(oDecisions, 0.99)},
-                {"o_decision_us_max", oDecisions.empty() ? 0.0 : oDecisions.back()}};
+                {"o_decision_us_p50", ToTheNanosecond(s.oDecisions.Percentile(0.50))},
+                {"o_decision_us_p99", ToTheNanosecond(s.oDecisions.Percentile(0.99))},
+                {"o_decision_us_max", ToTheNanosecond(s.oDecisions.Max())}};
 }
 
 Define::Pieces OpenerOf(SimOpens opens, int round) {
@@ -245,10 +252,10 @@ const char* Name(SimOpens value) {
 }
 
 int RunSimCommand(int argc, char** argv) {
-    return RunSimCommand(argc, argv, std::cout, std::cerr);
+    return RunSimCommand(argc, argv, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }
 
-int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     SimOptions options;
     if (std::optional<int> code = Parse(argc, argv, options, out, err)) return *code;
 
@@ -277,14 +284,18 @@ int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     GameContrl& ctrl = scene.CreateNode("GameContrl").AddComponent<GameContrl>();
     ctrl.StartFightGame(level);
     SimMatch match(*level, options.o);
+    SimProgress progress(err, errIsTerminal, options.games, SimProgress::Clock::now());
     for (int round = 0; round < options.games; ++round) {
         const SimMatch::Round played = match.PlayRound(OpenerOf(options.opens, round));
         if (!played.finished) {
+            progress.Finish();
             err << "kinrow sim: round " << round + 1 << " stopped: a player found no legal move\n";
             return 1;
         }
         if (trace.is_open()) trace << TraceLine(*level, played).dump() << '\n';
+        progress.Update(round + 1, SimProgress::Clock::now());
     }
+    progress.Finish();
     eng::log::Flush();
     if (trace.is_open()) {
         trace.flush();

@@ -55,7 +55,7 @@ int SimMatch::ChooseFor(Define::Pieces side) {
     const auto start = std::chrono::steady_clock::now();
     const int cell = ChooseForO();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    summary_.oDecisionMicros.push_back(std::chrono::duration<double, std::micro>(elapsed).count());
+    summary_.oDecisions.Add(std::chrono::duration<double, std::micro>(elapsed).count());
     return cell;
 }
 
@@ -80,7 +80,7 @@ int SimMatch::TimedComputerX() {
     computerX.ThinkingLastStep();
     const int cell = computerX.GetAIStep();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    summary_.decisionMicros.push_back(std::chrono::duration<double, std::micro>(elapsed).count());
+    summary_.decisions.Add(std::chrono::duration<double, std::micro>(elapsed).count());
     return cell;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Plays simulated rounds on the present level through the game's own board model and computer:
 // X is the computer, O a baseline player, the advisor or a second computer. Keeps the tally of the
-// rounds and the time of every decision of X (analysis plus choice).
+// rounds and the times of each side's decisions (analysis plus choice) in histograms of fixed
+// size.
 #include <cstdint>
 #include <vector>
 
 #include "advisor/Advisor.h"
 #include "ai/AI.h"
+#include "app/DecisionHistogram.h"
 #include "app/SimBaselinePlayer.h"
 #include "app/SimOptions.h"
 #include "rules/DataLevel.h"
@@ -30,8 +32,8 @@ class SimMatch {
         int xWins = 0;
         int draws = 0;
         std::int64_t moves = 0;
-        std::vector<double> decisionMicros;   // one entry per decision of X
-        std::vector<double> oDecisionMicros;  // one entry per decision of O
+        DecisionHistogram decisions;   // the time of every decision of X
+        DecisionHistogram oDecisions;  // the time of every decision of O
     };
 
     // The level must be the controller's present level, where the board model reads it.
@@ -41,7 +43,8 @@ class SimMatch {
     Round PlayRound(Define::Pieces opener);
     const Summary& summary() const { return summary_; }
 
-    // The value below which `fraction` of the sorted samples lie (nearest rank); 0 for none.
+    // The value below which `fraction` of the sorted samples lie (nearest rank); 0 for none. The
+    // exact value the summary's histogram estimates.
     static double Percentile(const std::vector<double>& sorted, double fraction);
 
   private:
