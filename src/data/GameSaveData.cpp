@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 
 namespace {
 
@@ -34,43 +34,46 @@ std::filesystem::path FreeCopyPath(const std::filesystem::path& dir, const std::
     return path;
 }
 
-// Writes the copy completely or not at all (a partial copy is removed); false on failure.
-bool WriteCopy(const std::filesystem::path& path, const std::string& text) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (out && out.write(text.data(), std::streamsize(text.size())) && out.flush()) return true;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
-}
-
 }  // namespace
 
 bool GameSaveData::StoreText(const std::string& name, const std::string& text) {
     eng::PreferenceStore& store = eng::PreferenceStore::Current();
     store.SetString(name, text);
     if (store.Save()) {
-        lastFailure.clear();
+        // Every value kept from a failed save went out with this one.
+        unsaved.clear();
         return true;
     }
-    const std::string failure = store.LastError();
-    if (failure != lastFailure)
-        eng::log::Error("[GameSaveData] Could not save \"", name, "\": ", failure,
+    if (unsaved.insert(name).second)
+        eng::log::Error("[GameSaveData] Could not save \"", name, "\": ", store.LastError(),
                         "; the record is kept in memory and the next save tries again");
-    lastFailure = failure;
     return false;
 }
 
 void GameSaveData::SetAsideUnreadable(const std::string& name, const std::string& text,
                                       const std::string& why) {
-    const std::filesystem::path& dir = eng::PreferenceStore::Current().Directory();
+    eng::PreferenceStore& store = eng::PreferenceStore::Current();
+    const std::filesystem::path& dir = store.Directory();
     std::string kept = "no data dir to keep a copy in";
+    std::string copyError;
+    bool copied = false;
     if (!dir.empty()) {
         const std::filesystem::path copy = FreeCopyPath(dir, name);
-        kept = WriteCopy(copy, text) ? "kept a copy in " + copy.string()
-                                     : "could not keep a copy in " + copy.string();
+        copied = eng::SafeFile::WriteWhole(copy, text, copyError);
+        kept = copied ? "kept a copy in " + copy.string()
+                      : "could not keep a copy in " + copy.string();
     }
     eng::log::Error("[GameSaveData] The stored record \"", name, "\" is unreadable (", why, "); ",
                     kept, "; starting from the first-run record");
+    // Only a store that writes must be stopped from replacing the only copy of the text.
+    if (!copied && store.StoreMode() == eng::PreferenceStore::Mode::persistent) {
+        store.KeepInMemory(name);
+        eng::log::Warning("[GameSaveData] The stored record \"", name,
+                          "\" is left as it is until a copy of it can be kept",
+                          copyError.empty() ? "" : " (" + copyError + ")",
+                          "; its changes are kept in memory for this run only");
+        store.AddNotice(std::string(eng::kNotSavedNotice) + kKeptNotice);
+    } else if (copied) {
+        store.AddNotice(kSetAsideNotice);
+    }
 }

@@ -6,7 +6,11 @@
 // value the game cannot play) is never fatal: the error is logged naming the key, the text is
 // copied to "<key>.unreadable-<UTC time>.json" in the data dir before anything can overwrite it,
 // and Load answers as if nothing were stored, so the owner starts from its first-run record.
+// Until the copy is safely on disk (written, synced, renamed into place) the stored text is never
+// overwritten: when the copy cannot be made, the key is kept in memory for the rest of the run.
+// Either way the player is told (a notice of the preference store).
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/Singleton.h"
@@ -17,8 +21,9 @@
 class GameSaveData : public Singleton<GameSaveData> {
   public:
     // Stores `data` as its JSON text under `name`, replacing any earlier value, and makes it
-    // durable. False (logged as an error) when the store could not write it; the text then stays
-    // in the store's memory and goes out with the next save.
+    // durable. False when the store could not write it; the text then stays in the store's memory
+    // and goes out with the next save. A failure is logged as an error once for each record, until
+    // a save succeeds again.
     template <class T>
     bool Save(const std::string& name, const T& data) {
         return StoreText(name, RecordCodec<T>::ToJson(data).dump());
@@ -28,22 +33,34 @@ class GameSaveData : public Singleton<GameSaveData> {
     // stored there, or when the stored text is unreadable (then set aside, see above).
     template <class T>
     std::shared_ptr<T> Load(const std::string& name) {
+        return Load<T>(name, [](const T&, std::string&) { return true; });
+    }
+    // The same, and then `usable(record, why)` tells whether the owner can use the record read;
+    // one it refuses (false, with `why` set) is unreadable like a text that does not parse.
+    template <class T, class Check>
+    std::shared_ptr<T> Load(const std::string& name, Check usable) {
         const std::string text = eng::PreferenceStore::Current().GetString(name);
         if (text.empty()) return nullptr;
         std::string why;
         if (auto json = RecordJson::Parse(text, why)) {
             auto record = std::make_shared<T>();
-            if (RecordCodec<T>::FromJson(*json, *record, why)) return record;
+            if (RecordCodec<T>::FromJson(*json, *record, why) && usable(*record, why))
+                return record;
         }
         SetAsideUnreadable(name, text, why);
         return nullptr;
     }
+
+    // What the player is told when an unreadable record was copied aside, or could not be.
+    static constexpr const char* kSetAsideNotice =
+        "A saved record could not be read: it starts afresh, and a copy of it is in the data dir";
+    static constexpr const char* kKeptNotice = "a saved record could not be read or copied aside";
 
   private:
     bool StoreText(const std::string& name, const std::string& text);
     void SetAsideUnreadable(const std::string& name, const std::string& text,
                             const std::string& why);
 
-    // The last failure logged, so a store that keeps failing the same way logs it once.
-    std::string lastFailure;
+    // Records whose last save failed (and was logged), until a save succeeds again.
+    std::set<std::string> unsaved;
 };

@@ -2,6 +2,7 @@
 // database can be unusable.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -269,12 +270,18 @@ TEST(SqliteStoreTest, FailedWriteIsReportedKeptAndRetried) {
     EXPECT_EQ(QueryFile(dir / "prefs.sqlite3", "PRAGMA integrity_check"), "ok");
 }
 
-// Another process holds the database for a while: the save waits for it instead of failing.
-TEST(SqliteStoreTest, SaveWaitsForAnotherProcessHoldingTheLock) {
+// Another process holds the database: a save waits only briefly (the game saves from its frame),
+// fails keeping its values, and the next save after the holder lets go writes them. A read in the
+// meantime answers with what was read before.
+TEST(SqliteStoreTest, ASaveThatCannotGetTheLockFailsQuicklyKeepsItsValueAndIsRetried) {
     testdata::TempDir dir;
     SaveValues(dir.path(), {{"theirs", "0"}});
-    int ready[2];
+    auto opened = PreferenceStore::OpenInDataDir(dir.path());
+    ASSERT_EQ(opened.mode, Mode::persistent) << opened.message;
+    PreferenceStore& store = *opened.store;
+    int ready[2], release[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
     const pid_t holder = ::fork();
     if (holder == 0) {
         sqlite3* db = nullptr;
@@ -282,23 +289,99 @@ TEST(SqliteStoreTest, SaveWaitsForAnotherProcessHoldingTheLock) {
         sqlite3_exec(db, "BEGIN EXCLUSIVE; UPDATE prefs SET value='1' WHERE key='theirs'", nullptr,
                      nullptr, nullptr);
         (void)!::write(ready[1], "x", 1);
-        ::usleep(400 * 1000);
+        // Holds the lock until told, or for three seconds: far longer than a save may wait.
+        struct pollfd told {
+            release[0], POLLIN, 0
+        };
+        ::poll(&told, 1, 3000);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         ::_exit(0);
     }
     char byte;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    auto opened = PreferenceStore::OpenInDataDir(dir.path());
-    ASSERT_EQ(opened.mode, Mode::persistent) << opened.message;
-    opened.store->SetString("mine", "2");
-    EXPECT_TRUE(opened.store->Save()) << opened.store->LastError();
+
+    store.SetString("mine", "2");
+    EXPECT_FALSE(store.Save()) << "the save waited for the holder";
+    EXPECT_NE(store.LastError().find("locked"), std::string::npos) << store.LastError();
+    EXPECT_EQ(store.GetString("mine"), "2");
+    EXPECT_EQ(store.GetString("theirs"), "0");  // what was read before
+    EXPECT_EQ(store.Notices(),
+              std::vector<std::string>{"Progress is not being saved: another program is using the "
+                                       "save file"});
     int status = 0;
+    EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0)
+        << "the holder let go before the save gave up";
+
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
     ::waitpid(holder, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+    EXPECT_TRUE(store.Save()) << store.LastError();
     EXPECT_EQ(QueryFile(dir / "prefs.sqlite3", "SELECT value FROM prefs WHERE key='theirs'"), "1");
     EXPECT_EQ(QueryFile(dir / "prefs.sqlite3", "SELECT value FROM prefs WHERE key='mine'"), "2");
+}
+
+// Hand-made prefs tables. One whose key column is not unique would take a new row at every save
+// while reads found the oldest: it is refused (memory only, the file left exactly as it was).
+TEST(SqliteStoreTest, APrefsTableThatDoesNotKeepOneValuePerKeyIsRefusedAndLeftAlone) {
+    const struct {
+        const char* name;
+        const char* schema;
+        bool usable;
+    } cases[] = {
+        {"the game's own", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)", true},
+        {"unique constraint", "CREATE TABLE prefs(key TEXT UNIQUE, value TEXT)", true},
+        {"unique index by hand",
+         "CREATE TABLE prefs(key TEXT, value TEXT); CREATE UNIQUE INDEX k ON prefs(key)", true},
+        {"without rowid", "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT) WITHOUT ROWID",
+         true},
+        {"no key at all", "CREATE TABLE prefs(key TEXT, value TEXT NOT NULL)", false},
+        {"plain index", "CREATE TABLE prefs(key TEXT, value TEXT); CREATE INDEX k ON prefs(key)",
+         false},
+        {"unique over two columns", "CREATE TABLE prefs(key TEXT, value TEXT, UNIQUE(key, value))",
+         false},
+        {"partial unique index",
+         "CREATE TABLE prefs(key TEXT, value TEXT);"
+         "CREATE UNIQUE INDEX k ON prefs(key) WHERE key <> 'DataLevel'",
+         false},
+        {"integer key", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value TEXT)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdata::TempDir dir;
+        const auto file = dir / "prefs.sqlite3";
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        // (An integer key refuses the row; the table stays empty.)
+        sqlite3_exec(db, "INSERT INTO prefs VALUES('DataSettingSave', 'stored')", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+        const FileState before = StateOf(file);
+
+        auto opened = PreferenceStore::OpenInDataDir(dir.path());
+        if (c.usable) {
+            EXPECT_EQ(opened.mode, Mode::persistent) << opened.message;
+            EXPECT_EQ(opened.store->GetString("DataSettingSave"), "stored");
+            opened.store->SetString("DataSettingSave", "changed");
+            EXPECT_TRUE(opened.store->Save()) << opened.store->LastError();
+            opened.store.reset();
+            EXPECT_EQ(QueryFile(file, "SELECT count(*) || value FROM prefs"), "1changed");
+            continue;
+        }
+        EXPECT_EQ(opened.mode, Mode::memoryOnly);
+        EXPECT_NE(opened.message.find("cannot be used"), std::string::npos) << opened.message;
+        EXPECT_NE(opened.message.find("key"), std::string::npos) << opened.message;
+        EXPECT_EQ(opened.store->Notices(),
+                  std::vector<std::string>{"Progress is not being saved: the save file cannot be "
+                                           "used"});
+        opened.store->SetString("DataSettingSave", "changed");
+        opened.store->Save();
+        opened.store.reset();
+        EXPECT_TRUE(StateOf(file) == before);
+        EXPECT_EQ(testdata::FilesStartingWith(dir.path(), "").size(), 1u);  // no journal left
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <system_error>
@@ -20,9 +21,11 @@ std::unique_ptr<PreferenceStore>& CurrentSlot() {
 
 constexpr const char* kNotSaved = " Progress is not being saved in this run.";
 
-PreferenceStore::OpenResult MemoryOnly(const std::filesystem::path& dir, std::string message) {
-    return {PreferenceStore::InMemory(dir), PreferenceStore::Mode::memoryOnly,
-            std::move(message) + kNotSaved};
+PreferenceStore::OpenResult MemoryOnly(const std::filesystem::path& dir, std::string message,
+                                       const char* notice) {
+    auto store = PreferenceStore::InMemory(dir);
+    store->AddNotice(std::string(kNotSavedNotice) + notice);
+    return {std::move(store), PreferenceStore::Mode::memoryOnly, std::move(message) + kNotSaved};
 }
 
 bool CanWrite(const std::filesystem::path& path) {
@@ -62,6 +65,11 @@ PreferenceStore& PreferenceStore::Current() {
     return *CurrentSlot();
 }
 
+void PreferenceStore::AddNotice(std::string text) {
+    if (std::find(notices_.begin(), notices_.end(), text) == notices_.end())
+        notices_.push_back(std::move(text));
+}
+
 void PreferenceStore::SetCurrent(std::unique_ptr<PreferenceStore> store) {
     CurrentSlot() = store ? std::move(store) : InMemory();
 }
@@ -70,31 +78,41 @@ PreferenceStore::OpenResult PreferenceStore::OpenInDataDir(const std::filesystem
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir))
-        return MemoryOnly({}, "Cannot create the data dir " + dir.string() + ": " +
-                                  (ec ? ec.message() : "it is not a directory") + ".");
+        return MemoryOnly({},
+                          "Cannot create the data dir " + dir.string() + ": " +
+                              (ec ? ec.message() : "it is not a directory") + ".",
+                          "the data dir cannot be created");
 
     const std::filesystem::path file = dir / kPreferenceFileName;
     const FileKind kind = Inspect(file);
     if (kind == FileKind::notDatabase)
-        return MemoryOnly(dir, "The preference file " + file.string() +
-                                   " is not a database; it is left as it is.");
+        return MemoryOnly(
+            dir,
+            "The preference file " + file.string() + " is not a database; it is left as it is.",
+            "the save file is not a database");
     if (kind == FileKind::unreadable)
-        return MemoryOnly(dir, "The preference file " + file.string() + " cannot be read.");
+        return MemoryOnly(dir, "The preference file " + file.string() + " cannot be read.",
+                          "the save file cannot be read");
 
     const bool writable = CanWrite(dir) && (kind == FileKind::missing || CanWrite(file));
     if (!writable && kind == FileKind::missing)
-        return MemoryOnly(dir, "The data dir " + dir.string() + " cannot be written.");
+        return MemoryOnly(dir, "The data dir " + dir.string() + " cannot be written.",
+                          kReadOnlyNotice);
 
     std::string error;
     auto store = SqlitePreferenceStore::Open(file, !writable, error);
     if (!store)
-        return MemoryOnly(dir, "The preference file " + file.string() + " cannot be used (" +
-                                   error + "); it is left as it is.");
-    if (store->StoreMode() == Mode::readOnly)
+        return MemoryOnly(dir,
+                          "The preference file " + file.string() + " cannot be used (" + error +
+                              "); it is left as it is.",
+                          "the save file cannot be used");
+    if (store->StoreMode() == Mode::readOnly) {
+        store->AddNotice(std::string(kNotSavedNotice) + kReadOnlyNotice);
         return {std::move(store), Mode::readOnly,
                 "The data dir " + dir.string() +
                     " cannot be written: saved progress is shown, but changes are kept for this "
                     "run only."};
+    }
     return {std::move(store), Mode::persistent, {}};
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -41,18 +42,36 @@ class PreferenceStore {
     // store belongs to no directory.
     virtual const std::filesystem::path& Directory() const = 0;
 
+    // From now on, for the rest of the run, nothing is written under `key`: what is stored there
+    // stays as it is, and values set for it live in memory only. For a stored record that must
+    // not be overwritten (it could not be copied aside). A store that writes nothing ignores it.
+    virtual void KeepInMemory(std::string_view key) { (void)key; }
+
+    // Records what the player must be told about saving (why progress is not being saved); the
+    // game shows each notice once in its window. A text already recorded is not added again.
+    void AddNotice(std::string text);
+    // Every notice so far, oldest first.
+    const std::vector<std::string>& Notices() const { return notices_; }
+
     // A store that keeps values for this run only; `dir` is the data dir it stands in for.
     static std::unique_ptr<PreferenceStore> InMemory(std::filesystem::path dir = {});
 
     // Opens "prefs.sqlite3" in `dir`, creating both when missing. Never fails: a dir that cannot
     // be written gives a read-only store, an unusable dir or file an in-memory one (the file is
-    // left exactly as it was), each with a message for the player.
+    // left exactly as it was), each with a message for the log and a notice for the player.
     static OpenResult OpenInDataDir(const std::filesystem::path& dir);
 
     // The store the game uses; an in-memory one until another is installed.
     static PreferenceStore& Current();
     static void SetCurrent(std::unique_ptr<PreferenceStore> store);
+
+  private:
+    std::vector<std::string> notices_;
 };
+
+// How every notice about saving begins, and the reason a store that cannot write gives.
+inline constexpr const char* kNotSavedNotice = "Progress is not being saved: ";
+inline constexpr const char* kReadOnlyNotice = "the data dir is read-only";
 
 // The name of the database file in the data dir.
 inline constexpr const char* kPreferenceFileName = "prefs.sqlite3";

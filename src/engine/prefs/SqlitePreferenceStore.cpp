@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "engine/Log.h"
 
 namespace eng {
@@ -56,8 +59,12 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 }
 
 bool SqlitePreferenceStore::Prepare(std::string& error) {
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, &SqlitePreferenceStore::OnBusy, this);
     sqlite3_extended_result_codes(db_, 1);
+    StartWaiting(kOpenWaitMs);
+    // Before anything is written to the file, so a refused one is left exactly as it was.
+    error = ShapeProblem();
+    if (!error.empty()) return false;
     if (readOnly_) return true;
     // The rollback journal keeps the database readable from a read-only dir; FULL syncs the
     // journal and the database before a commit returns.
@@ -67,6 +74,77 @@ bool SqlitePreferenceStore::Prepare(std::string& error) {
                         "value TEXT NOT NULL)");
     if (!ok) error = DatabaseError();
     return ok;
+}
+
+std::string SqlitePreferenceStore::ShapeProblem() {
+    Statement columns(db_, "SELECT name FROM pragma_table_info('prefs')");
+    if (!columns) return DatabaseError();
+    bool hasKey = false, hasValue = false, hasTable = false;
+    int step;
+    while ((step = sqlite3_step(columns.handle)) == SQLITE_ROW) {
+        hasTable = true;
+        const std::string name = ColumnText(columns.handle, 0);
+        hasKey = hasKey || name == "key";
+        hasValue = hasValue || name == "value";
+    }
+    if (step != SQLITE_DONE) return DatabaseError();
+    if (!hasTable) return {};
+    if (!hasKey || !hasValue) return "its prefs table has no key and value columns";
+
+    // A unique index over the key column alone: a primary key, a UNIQUE constraint or a unique
+    // index made by hand. A partial one does not cover every row.
+    Statement indexes(
+        db_, "SELECT name FROM pragma_index_list('prefs') WHERE \"unique\" AND NOT partial");
+    Statement indexColumns(db_, "SELECT group_concat(name, ',') FROM pragma_index_info(?1)");
+    if (!indexes || !indexColumns) return DatabaseError();
+    while ((step = sqlite3_step(indexes.handle)) == SQLITE_ROW) {
+        sqlite3_reset(indexColumns.handle);
+        if (!BindText(indexColumns.handle, 1, ColumnText(indexes.handle, 0)))
+            return DatabaseError();
+        if (sqlite3_step(indexColumns.handle) == SQLITE_ROW &&
+            ColumnText(indexColumns.handle, 0) == "key")
+            return {};
+    }
+    if (step != SQLITE_DONE) return DatabaseError();
+    return "its prefs table does not keep one value per key: the key column is not unique";
+}
+
+void SqlitePreferenceStore::StartWaiting(int milliseconds) {
+    waitUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+int SqlitePreferenceStore::OnBusy(void* self, int) {
+    const auto& store = *static_cast<SqlitePreferenceStore*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= store.waitUntil_) return 0;
+    // Short naps: the lock is taken soon after it is free, and the allowance is kept.
+    const auto nap = std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(1),
+                                                                   store.waitUntil_ - now);
+    std::this_thread::sleep_for(nap);
+    return 1;
+}
+
+std::string SqlitePreferenceStore::FailureNotice() const {
+    switch (lastCode_ & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program is using the save file";
+        case SQLITE_READONLY:
+            return "the save file is read-only";
+        default:
+            return "the save file cannot be written";
+    }
+}
+
+void SqlitePreferenceStore::KeepInMemory(std::string_view key) {
+    const std::string name(key);
+    if (!keptInMemory_.insert(name).second) return;
+    if (auto set = pending_.find(name); set != pending_.end()) {
+        memoryOnly_.insert_or_assign(name, std::move(set->second));
+        pending_.erase(set);
+    }
 }
 
 bool SqlitePreferenceStore::ReadAll(std::string& error) {
@@ -98,6 +176,8 @@ bool SqlitePreferenceStore::ReadAll(std::string& error) {
 
 std::string SqlitePreferenceStore::GetString(std::string_view key) {
     if (auto set = pending_.find(key); set != pending_.end()) return set->second;
+    if (auto set = memoryOnly_.find(key); set != memoryOnly_.end()) return set->second;
+    StartWaiting();
     std::string value;
     bool found = false;
     if (ReadOne(key, value, found)) {
@@ -125,7 +205,8 @@ bool SqlitePreferenceStore::ReadOne(std::string_view key, std::string& value, bo
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    pending_.insert_or_assign(std::string(key), std::string(value));
+    auto& target = keptInMemory_.count(key) != 0 ? memoryOnly_ : pending_;
+    target.insert_or_assign(std::string(key), std::string(value));
 }
 
 bool SqlitePreferenceStore::Save() {
@@ -136,9 +217,14 @@ bool SqlitePreferenceStore::Save() {
     if (readOnly_) {
         lastError_ = "the data dir " + dir_.string() +
                      " cannot be written, so changes are kept for this run only";
+        AddNotice(std::string(kNotSavedNotice) + kReadOnlyNotice);
         return false;
     }
-    if (!WritePending()) return false;
+    StartWaiting();
+    if (!WritePending()) {
+        AddNotice(kNotSavedNotice + FailureNotice());
+        return false;
+    }
     for (auto& [key, value] : pending_)
         known_.insert_or_assign(key, std::move(value));
     pending_.clear();
@@ -151,6 +237,7 @@ bool SqlitePreferenceStore::WritePending() {
     // our reads and our commit.
     if (!Execute("BEGIN IMMEDIATE")) {
         lastError_ = DatabaseError();
+        lastCode_ = sqlite3_extended_errcode(db_);
         return false;
     }
     Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
@@ -163,6 +250,7 @@ bool SqlitePreferenceStore::WritePending() {
     if (ok) ok = Execute("COMMIT");
     if (!ok) {
         lastError_ = DatabaseError();
+        lastCode_ = sqlite3_extended_errcode(db_);
         if (sqlite3_get_autocommit(db_) == 0) Execute("ROLLBACK");
     }
     return ok;

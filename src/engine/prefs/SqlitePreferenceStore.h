@@ -3,11 +3,18 @@
 //
 // Values set are written by Save in one committed transaction with synchronous=FULL and a
 // rollback journal (a WAL database could not be opened read-only without its side files). Only
-// keys set through this store are written, so two processes that save different keys keep both;
-// a process that finds the database locked waits for it (busy timeout) instead of failing.
+// keys set through this store are written, so two processes that save different keys keep both.
+// A process that finds the database locked waits for it, but briefly (the game calls from its
+// frame): a save that could not get the lock in time fails, keeps its values and goes out with
+// the next save, and a read answers with what was read before.
+//
+// A database whose prefs table does not keep one value per key (no unique index on `key`) is
+// refused when it is opened: saving into it would add rows that reads never see.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -18,8 +25,11 @@ namespace eng {
 
 class SqlitePreferenceStore : public PreferenceStore {
   public:
-    // How long a save or read waits for another process to release the database.
-    static constexpr int kBusyTimeoutMs = 5000;
+    // The longest a save or a read waits, in all, for another process to release the database:
+    // these run on the game's frame.
+    static constexpr int kBusyWaitMs = 100;
+    // The same for opening, which runs once at start-up, before the first frame.
+    static constexpr int kOpenWaitMs = 5000;
 
     // Opens the database at `file` (creating it and its table unless `readOnly`) and reads what
     // it holds. Null with `error` set when the file cannot be used; the file is then unchanged.
@@ -34,11 +44,20 @@ class SqlitePreferenceStore : public PreferenceStore {
     Mode StoreMode() const override { return readOnly_ ? Mode::readOnly : Mode::persistent; }
     const std::string& LastError() const override { return lastError_; }
     const std::filesystem::path& Directory() const override { return dir_; }
+    void KeepInMemory(std::string_view key) override;
 
   private:
     SqlitePreferenceStore(sqlite3* db, std::filesystem::path dir, bool readOnly);
 
     bool Prepare(std::string& error);
+    // Why the existing prefs table cannot hold one value per key; empty when it can (or when
+    // there is no table yet).
+    std::string ShapeProblem();
+    // Starts the wait allowance of one save or read (or of the opening).
+    void StartWaiting(int milliseconds = kBusyWaitMs);
+    static int OnBusy(void* self, int attempts);
+    // What the player is told about the last failed save, by the database's error code.
+    std::string FailureNotice() const;
     bool ReadAll(std::string& error);
     // The stored value of `key`; false when the database could not be read.
     bool ReadOne(std::string_view key, std::string& value, bool& found);
@@ -54,7 +73,12 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::map<std::string, std::string, std::less<>> known_;
     // Values set and not yet durable.
     std::map<std::string, std::string, std::less<>> pending_;
+    // Keys never written in this run, with the values set for them.
+    std::map<std::string, std::string, std::less<>> memoryOnly_;
+    std::set<std::string, std::less<>> keptInMemory_;
+    std::chrono::steady_clock::time_point waitUntil_;
     std::string lastError_;
+    int lastCode_ = 0;  // the database's code for lastError_
 };
 
 }  // namespace eng
