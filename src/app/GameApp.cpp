@@ -27,7 +27,8 @@ namespace {
 // Tells the player on stderr and records it in the log, once: when the console already shows
 // lines of that level, the log line is what the player sees.
 void Tell(eng::log::Level level, const std::string& message) {
-    if (int(eng::log::ConsoleLevel()) > int(level)) std::cerr << "kinrow: " << message << "\n";
+    if (int(eng::log::ConsoleLevel()) > int(level))
+        std::cerr << "kinrow: " << eng::log::EscapeControls(message) << "\n";
     if (level == eng::log::Level::error)
         eng::log::Error(message);
     else
@@ -50,6 +51,17 @@ void OpenStore(const fs::path& dir) {
         Tell(eng::log::Level::warn, opened.message);
     }
     eng::PreferenceStore::SetCurrent(std::move(opened.store));
+}
+
+// A save the game could not finish (another process held the database) is tried once more,
+// with more patience than a frame allows: after the run there is no later save to carry it.
+void SaveBeforeExit() {
+    eng::PreferenceStore& store = eng::PreferenceStore::Current();
+    if (store.StoreMode() != eng::PreferenceStore::Mode::persistent || store.SaveBeforeExit())
+        return;
+    Tell(eng::log::Level::error,
+         "[PreferenceStore] Changes of this run could not be saved before the end: " +
+             store.LastError());
 }
 
 void SeedRandom(const GameOptions& options) {
@@ -145,6 +157,7 @@ int GameApp::Run(int argc, char** argv) {
         code = options.headless ? RunHeadless(scene, options.script) : RunWindow(scene, options);
     }
     eng::Platform::EndOpeners();
+    SaveBeforeExit();
     eng::log::Info("Kinrow ends with exit code ", code);
     eng::log::Flush();
     return code;

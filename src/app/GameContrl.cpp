@@ -81,7 +81,7 @@ void GameContrl::StartNextGame() {
     if (!presentLevel) return;
     eng::log::Info("StartNextGame presentLevel.ID = ", presentLevel->ID);
     if (DataLevels* levels = DataLevels::Instance())
-        presentLevel = levels->GetLevel(presentLevel->ID + 1);
+        presentLevel = levels->GetLevel(DataLevels::NextId(presentLevel->ID));
     if (uiGame) uiGame->StartNextGame();
 }
 

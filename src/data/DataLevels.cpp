@@ -1,5 +1,7 @@
 #include "data/DataLevels.h"
 
+#include <limits>
+
 #include "data/GameSaveData.h"
 #include "data/LevelListRecord.h"
 
@@ -33,9 +35,24 @@ DataLevels::LevelList DataLevels::BuiltInLevels() {
     return list;
 }
 
+bool DataLevels::UsableList(const LevelList& list, std::string& why) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->ID == std::int32_t(i + 1)) continue;
+        why = "entry " + std::to_string(i) + " of the level list has ID " +
+              std::to_string(list[i]->ID) + ", not " + std::to_string(i + 1);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t DataLevels::NextId(std::int32_t id) {
+    return id < std::numeric_limits<std::int32_t>::max() ? id + 1 : 1;
+}
+
 void DataLevels::OnCreate() {
     GameSaveData* store = GameSaveData::Instance();
-    std::shared_ptr<LevelList> stored = store ? store->Load<LevelList>(keyData) : nullptr;
+    std::shared_ptr<LevelList> stored =
+        store ? store->Load<LevelList>(keyData, &UsableList) : nullptr;
     if (stored) {
         levels = std::move(*stored);
     } else {

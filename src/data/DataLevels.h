@@ -2,6 +2,7 @@
 // The level catalogue: the twelve built-in levels with the player's progress on them (locks and
 // win counts), kept in the save store under "DataLevel". Records are shared: every lookup hands
 // out the catalogue's own record, so a raised WinTimes is the catalogue's change.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@ class DataLevels : public Singleton<DataLevels> {
 
     // The twelve built-in levels in id order, as fresh records (locked, no wins yet).
     static LevelList BuiltInLevels();
+    // Whether a stored list can be the catalogue: entry i (from 0) must be the level with ID
+    // i + 1, so level 1 is there, every ID is within the list's range and an ID's successor
+    // never overflows. False with `why` set otherwise.
+    static bool UsableList(const LevelList& list, std::string& why);
+    // The ID after `id`: id + 1, or 1 (the first level, as GetLevel answers past the end) where
+    // that would leave the range of IDs.
+    static std::int32_t NextId(std::int32_t id);
 
     // The catalogue list itself.
     const LevelList& GetLevelList() const { return levels; }

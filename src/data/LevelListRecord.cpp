@@ -26,6 +26,9 @@ bool IsGameMode(std::int32_t value) {
 
 // Why the level cannot be played, or the empty text when it can.
 std::string Unplayable(const DataLevel& level) {
+    if (level.WinTimes < 0) return "WinTimes is " + std::to_string(level.WinTimes) + ", below 0";
+    if (level.unlockWinTimes < 0)
+        return "unlockWinTimes is " + std::to_string(level.unlockWinTimes) + ", below 0";
     if (level.RowNum < kMinRowNum || level.RowNum > kMaxRowNum)
         return "RowNum is " + std::to_string(level.RowNum) + ", outside 3 to 9";
     const int longest = std::min(level.RowNum, kMaxLinkNum);

@@ -4,7 +4,8 @@
 //
 // Reading refuses a list that is not a non-empty array of objects, and any level the game could
 // not play: RowNum outside 3 to 9, LinkNum outside 3 to the smaller of RowNum and 5, a Grade or
-// GameMode that names no value.
+// GameMode that names no value, a WinTimes or unlockWinTimes below 0. (Whether the list is one
+// the catalogue can use, its IDs in order, is the catalogue's check.)
 #include <memory>
 #include <vector>
 

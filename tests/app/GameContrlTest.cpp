@@ -2,6 +2,7 @@
 #include "app/GameContrl.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "app/GameSceneTest.h"
 #include "core/UIDialog.h"
@@ -132,6 +133,14 @@ TEST_F(GameSceneTest, NextGameAfterTheLastLevelIsTheFirst) {
     ASSERT_FALSE(Lines().empty());
     EXPECT_EQ(Lines().front(), "StartNextGame presentLevel.ID = 12");
     EXPECT_EQ(ctrl->GetPresentLevel(), levels.front());
+}
+
+TEST_F(GameSceneTest, NextGameAfterAnIdAtTheTopOfItsRangeIsTheFirst) {
+    BuildAndStart();
+    ctrl->StartGame(std::make_shared<DataLevel>(std::numeric_limits<std::int32_t>::max(), 3, 3,
+                                                Define::LevelGrade::easy, Define::GameMode::PtoAI));
+    ctrl->StartNextGame();
+    EXPECT_EQ(ctrl->GetPresentLevel(), DataLevels::Instance()->GetLevelList().front());
 }
 
 TEST_F(GameSceneTest, ResultAndRatingOpenOverTheGameWithoutPreviousDialog) {

@@ -131,7 +131,14 @@ TEST(CrashSafetyTest, TwoProcessesSavingDifferentRecordsBothKeepThem) {
                 else
                     DataSetting::Instance()->SetGameSound(i % 2 == 1);
             }
-            return eng::log::CapturedLines().empty() ? 0 : 12;
+            // A save waits only briefly for the other process: one that lost the race is kept and
+            // goes out with a later one, at the latest the last save of the run.
+            if (!eng::PreferenceStore::Current().SaveBeforeExit()) return 13;
+            for (const auto& line : eng::log::CapturedLines())
+                if (line.text.find("database is locked; the record is kept in memory") ==
+                    std::string::npos)
+                    return 12;
+            return 0;
         });
     };
     const pid_t counter = game(true);

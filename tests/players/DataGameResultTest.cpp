@@ -35,6 +35,32 @@ class DataGameResultTest : public DataTest {
     DataGameResult tally;
 };
 
+// The unlock step asks for the level after the present one: an ID at the top of its range has
+// no successor to compute by adding (under UBSan that would end the run), so it gets the first.
+TEST_F(DataGameResultTest, TheUnlockStepNeverOverflowsAnId) {
+    const struct {
+        std::int32_t id;
+        int unlocked;
+    } cases[] = {
+        {4, 5},
+        {12, 1},
+        {std::numeric_limits<std::int32_t>::max() - 1, 1},
+        {std::numeric_limits<std::int32_t>::max(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto level = std::make_shared<DataLevel>(c.id, 3, 3, Define::LevelGrade::easy,
+                                                 Define::GameMode::PtoAI);
+        level->WinTimes = level->unlockWinTimes;
+        controller.StartGame(level);
+        eng::log::ClearCapture();
+        tally.SetGameResult(Pieces::O);
+        EXPECT_EQ(UnlockLines(), std::vector<std::string>{"Unlock next level nextLevel id = " +
+                                                          std::to_string(c.unlocked)});
+        EXPECT_FALSE(DataLevels::Instance()->GetLevel(c.unlocked)->Lock);
+    }
+}
+
 TEST_F(DataGameResultTest, StartsEmpty) {
     EXPECT_EQ(tally.playerOWins, 0);
     EXPECT_EQ(tally.playerXWins, 0);

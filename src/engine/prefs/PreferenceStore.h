@@ -34,6 +34,9 @@ class PreferenceStore {
     // Makes every value set so far durable before it returns; false when that failed (the
     // values stay in memory and the next Save tries again). LastError tells why.
     virtual bool Save() = 0;
+    // As Save, for the end of the run: there is no later save to retry, so it may wait longer
+    // for another process that holds the storage.
+    virtual bool SaveBeforeExit() { return Save(); }
 
     virtual Mode StoreMode() const = 0;
     // Why the last Save failed; empty after a successful one.

@@ -209,7 +209,7 @@ void SqlitePreferenceStore::SetString(std::string_view key, std::string_view val
     target.insert_or_assign(std::string(key), std::string(value));
 }
 
-bool SqlitePreferenceStore::Save() {
+bool SqlitePreferenceStore::SaveWaiting(int milliseconds) {
     if (pending_.empty()) {
         lastError_.clear();
         return true;
@@ -220,7 +220,7 @@ bool SqlitePreferenceStore::Save() {
         AddNotice(std::string(kNotSavedNotice) + kReadOnlyNotice);
         return false;
     }
-    StartWaiting();
+    StartWaiting(milliseconds);
     if (!WritePending()) {
         AddNotice(kNotSavedNotice + FailureNotice());
         return false;

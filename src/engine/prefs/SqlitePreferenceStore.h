@@ -28,7 +28,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     // The longest a save or a read waits, in all, for another process to release the database:
     // these run on the game's frame.
     static constexpr int kBusyWaitMs = 100;
-    // The same for opening, which runs once at start-up, before the first frame.
+    // The same for opening, which runs once at start-up before the first frame, and for the last
+    // save when the run ends.
     static constexpr int kOpenWaitMs = 5000;
 
     // Opens the database at `file` (creating it and its table unless `readOnly`) and reads what
@@ -39,7 +40,8 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     std::string GetString(std::string_view key) override;
     void SetString(std::string_view key, std::string_view value) override;
-    bool Save() override;
+    bool Save() override { return SaveWaiting(kBusyWaitMs); }
+    bool SaveBeforeExit() override { return SaveWaiting(kOpenWaitMs); }
 
     Mode StoreMode() const override { return readOnly_ ? Mode::readOnly : Mode::persistent; }
     const std::string& LastError() const override { return lastError_; }
@@ -61,6 +63,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool ReadAll(std::string& error);
     // The stored value of `key`; false when the database could not be read.
     bool ReadOne(std::string_view key, std::string& value, bool& found);
+    // Writes what is pending, waiting at most `milliseconds` for the database.
+    bool SaveWaiting(int milliseconds);
     bool WritePending();
     bool Execute(const char* sql);
     std::string DatabaseError() const;

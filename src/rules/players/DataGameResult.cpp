@@ -39,7 +39,7 @@ void DataGameResult::CountWinOnPresentLevel() {
         catalogue->SaveProgress();
     }
     if (level->WinTimes < level->unlockWinTimes) return;
-    const auto next = catalogue->GetLevel(level->ID + 1);
+    const auto next = catalogue->GetLevel(DataLevels::NextId(level->ID));
     eng::log::Info("Unlock next level nextLevel id = ", next->ID);
     catalogue->SetLevelLock(next->ID, false);
 }
