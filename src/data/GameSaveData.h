@@ -53,7 +53,7 @@ class GameSaveData : public Singleton<GameSaveData> {
 
     // What the player is told when an unreadable record was copied aside, or could not be.
     static constexpr const char* kSetAsideNotice =
-        "A saved record could not be read: it starts afresh, and a copy of it is in the data dir";
+        "A saved record could not be read: it starts afresh, and a copy is kept";
     static constexpr const char* kKeptNotice = "a saved record could not be read or copied aside";
 
   private:

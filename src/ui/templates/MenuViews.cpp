@@ -5,6 +5,7 @@
 #include "engine/widgets/Control.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipOptions.h"
+#include "ui/templates/NoticeViews.h"
 #include "ui/templates/ViewKit.h"
 
 using eng::Node;
@@ -31,6 +32,7 @@ UIMenu& MenuViews::BuildMenu(eng::Scene& scene) {
     });
     ViewKit::Button(root, "Options", "Options", 1070.0f, size, ViewKit::Style::secondary)
         .AddListener([&menu] { menu.Options(); });
+    NoticeViews::BuildSaveNotice(root);
     return menu;
 }
 

@@ -9,7 +9,8 @@ class UITipOptions;
 
 class MenuViews {
   public:
-    // "UIMenu": title, art and the four buttons Levels, OnePlayer, TowPlayers, Options.
+    // "UIMenu": title, art, the four buttons Levels, OnePlayer, TowPlayers, Options, and the
+    // save notice (see NoticeViews).
     static UIMenu& BuildMenu(eng::Scene& scene);
     // "UITipOptions": the switches Music and Sound, and Back.
     static UITipOptions& BuildOptions(eng::Scene& scene);

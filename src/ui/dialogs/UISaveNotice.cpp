@@ -1,0 +1,47 @@
+#include "ui/dialogs/UISaveNotice.h"
+
+#include <cctype>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/widgets/Visuals.h"
+
+void UISaveNotice::SplitNotice(const std::string& notice, std::string& headline,
+                               std::string& reason) {
+    const auto colon = notice.find(": ");
+    if (colon == std::string::npos) {
+        headline = notice;
+        reason.clear();
+        return;
+    }
+    headline = notice.substr(0, colon);
+    reason = notice.substr(colon + 2);
+    if (!reason.empty()) reason[0] = char(std::toupper(static_cast<unsigned char>(reason[0])));
+}
+
+void UISaveNotice::OnStart() {
+    if (mBanner && shown_ == 0) mBanner->SetActive(false);
+    ShowNext();
+}
+
+void UISaveNotice::OnTick() {
+    ShowNext();
+}
+
+void UISaveNotice::ShowNext() {
+    if (!mBanner || mBanner->ActiveSelf()) return;
+    const auto& notices = eng::PreferenceStore::Current().Notices();
+    if (shown_ >= notices.size()) return;
+    const std::string& notice = notices[shown_++];
+    std::string headline, reason;
+    SplitNotice(notice, headline, reason);
+    if (uiHeadline) uiHeadline->text = headline;
+    if (uiReason) uiReason->text = reason;
+    mBanner->SetActive(true);
+    eng::log::Info("[UISaveNotice] Told the player: ", notice);
+}
+
+void UISaveNotice::Dismiss() {
+    if (mBanner) mBanner->SetActive(false);
+}

@@ -1,0 +1,35 @@
+#include "ui/templates/NoticeViews.h"
+
+#include "engine/Node.h"
+#include "engine/widgets/Control.h"
+#include "engine/widgets/Visuals.h"
+#include "ui/dialogs/UISaveNotice.h"
+#include "ui/templates/ViewKit.h"
+
+using eng::Node;
+using Palette = ViewKit::Palette;
+
+UISaveNotice& NoticeViews::BuildSaveNotice(Node& screen) {
+    // The holder stays active so its component keeps looking for notices; the banner comes and
+    // goes.
+    Node& holder = screen.CreateChild("SaveNotice");
+    holder.Stretch();
+    auto& notice = holder.AddComponent<UISaveNotice>();
+
+    Node& banner = holder.CreateChild("Dismiss");
+    ViewKit::PlaceFromTop(banner, 1198.0f, {680.0f, 130.0f});
+    auto& face = banner.AddComponent<eng::Image>();
+    face.color = Palette::gold;
+    face.cornerRadius = ViewKit::kRadius;
+    face.raycastTarget = true;
+    banner.AddComponent<eng::Button>().AddListener([&notice] { notice.Dismiss(); });
+
+    notice.mBanner = &banner;
+    notice.uiHeadline =
+        &ViewKit::Label(banner, "Headline", "", 30.0f, 30.0f, {640.0f, 40.0f}, Palette::ink, true);
+    notice.uiReason = &ViewKit::Label(banner, "Reason", "", 26.0f, 66.0f, {640.0f, 36.0f});
+    ViewKit::Label(banner, "Hint", "Press to dismiss", 22.0f, 102.0f, {640.0f, 30.0f},
+                   Palette::softInk);
+    banner.SetActive(false);
+    return notice;
+}
