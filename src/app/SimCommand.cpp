@@ -105,10 +105,10 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
                          std::ostream& err) {
     CLI::App app{
         "Plays rounds of the computer (X) against O with no screen and no saved progress, and "
-        "prints a JSON summary (decision times are X's analysis plus choice, in microseconds; "
-        "their p50 and p99 come from a histogram of fixed size and are within 0.5 % of the "
-        "exact values). On a terminal, a progress line on stderr shows the rounds done, the "
-        "rate and the time left.",
+        "prints a JSON summary (decision times are a side's analysis plus choice, in "
+        "microseconds; their p50 and p99 come from histograms of fixed size and are within "
+        "0.5 % of the exact values). On a terminal, a progress line on stderr shows the rounds "
+        "done, the rate and the time left.",
         "kinrow sim"};
     std::string logLevel = "off";
     std::string grade, opponent, opens;

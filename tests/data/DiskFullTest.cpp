@@ -136,8 +136,9 @@ TEST_F(DiskFull, EachRecordNotSavedSaysSoOnceAndGoesOutWithItsNextSave) {
         if (CountContaining(errors, "Could not save \"DataLevel\"") != 1) return 4;
         if (CountContaining(errors, "Could not save \"DataSettingSave\"") != 1) return 5;
         if (CountContaining(errors, "the next save tries again") != 2) return 6;
-        const auto& notices = PreferenceStore::Current().Notices();
-        if (notices.empty() || notices[0].rfind("Progress is not being saved: ", 0) != 0) return 7;
+        if (PreferenceStore::Current().Notices() !=
+            std::vector<std::string>{"Progress is not being saved: the disk is full"})
+            return 7;
 
         LimitFiles(0);
         eng::log::StartCapture(eng::log::Level::error);

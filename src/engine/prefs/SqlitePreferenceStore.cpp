@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 #include "engine/Log.h"
@@ -125,6 +126,10 @@ int SqlitePreferenceStore::OnBusy(void* self, int) {
 }
 
 std::string SqlitePreferenceStore::FailureNotice() const {
+    // A write the system refused for want of room (no space, a quota, a file size limit) is a
+    // full disk to the player, whichever code the database gives it.
+    const bool noRoom = lastErrno_ == ENOSPC || lastErrno_ == EDQUOT || lastErrno_ == EFBIG;
+    if ((lastCode_ & 0xff) == SQLITE_IOERR && noRoom) return "the disk is full";
     switch (lastCode_ & 0xff) {
         case SQLITE_FULL:
             return "the disk is full";
@@ -238,6 +243,7 @@ bool SqlitePreferenceStore::WritePending() {
     if (!Execute("BEGIN IMMEDIATE")) {
         lastError_ = DatabaseError();
         lastCode_ = sqlite3_extended_errcode(db_);
+        lastErrno_ = sqlite3_system_errno(db_);
         return false;
     }
     Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
@@ -251,6 +257,7 @@ bool SqlitePreferenceStore::WritePending() {
     if (!ok) {
         lastError_ = DatabaseError();
         lastCode_ = sqlite3_extended_errcode(db_);
+        lastErrno_ = sqlite3_system_errno(db_);
         if (sqlite3_get_autocommit(db_) == 0) Execute("ROLLBACK");
     }
     return ok;

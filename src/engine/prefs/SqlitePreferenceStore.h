@@ -82,7 +82,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::set<std::string, std::less<>> keptInMemory_;
     std::chrono::steady_clock::time_point waitUntil_;
     std::string lastError_;
-    int lastCode_ = 0;  // the database's code for lastError_
+    int lastCode_ = 0;   // the database's code for lastError_
+    int lastErrno_ = 0;  // and the system's, when a system call failed
 };
 
 }  // namespace eng

@@ -20,6 +20,11 @@ void UISaveNotice::SplitNotice(const std::string& notice, std::string& headline,
     if (!reason.empty()) reason[0] = char(std::toupper(static_cast<unsigned char>(reason[0])));
 }
 
+bool UISaveNotice::NeedsTick() const {
+    return mBanner && !mBanner->ActiveSelf() &&
+           shown_ < eng::PreferenceStore::Current().Notices().size();
+}
+
 void UISaveNotice::OnStart() {
     if (mBanner && shown_ == 0) mBanner->SetActive(false);
     ShowNext();

@@ -24,6 +24,8 @@ class UISaveNotice : public eng::Component {
     void Dismiss();
     // How many notices have been shown so far.
     std::size_t Shown() const { return shown_; }
+    // A notice waits to be shown: the next tick shows it.
+    bool NeedsTick() const override;
 
     // The two lines of a notice: the text up to ": " and the rest with a capital first letter
     // ("Progress is not being saved", "The disk is full"); a text without ": " is one line.
