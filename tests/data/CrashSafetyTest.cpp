@@ -131,13 +131,12 @@ TEST(CrashSafetyTest, TwoProcessesSavingDifferentRecordsBothKeepThem) {
                 else
                     DataSetting::Instance()->SetGameSound(i % 2 == 1);
             }
-            // A save waits only briefly for the other process: one that lost the race is kept and
-            // goes out with a later one, at the latest the last save of the run.
+            // A save or read waits only briefly for the other process: a save that lost the race
+            // is kept and goes out with a later one, at the latest the last save of the run; a
+            // read that lost it answers with what was read before. Nothing else may go wrong.
             if (!eng::PreferenceStore::Current().SaveBeforeExit()) return 13;
             for (const auto& line : eng::log::CapturedLines())
-                if (line.text.find("database is locked; the record is kept in memory") ==
-                    std::string::npos)
-                    return 12;
+                if (line.text.find(": database is locked; ") == std::string::npos) return 12;
             return 0;
         });
     };

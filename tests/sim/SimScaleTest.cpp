@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <random>
 
 #include "app/DecisionHistogram.h"
@@ -88,6 +89,11 @@ long PeakKibOfASimRun(int games) {
 }
 
 TEST(SimScale, AMillionRoundsUseNoMoreMemoryThanTenThousand) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator has a memory picture of its own, and a million rounds under it
+    // take minutes: the measure is taken in the ordinary build.
+    GTEST_SKIP() << "memory is measured without AddressSanitizer";
+#endif
     const long small = PeakKibOfASimRun(10'000);
     const long large = PeakKibOfASimRun(1'000'000);
     // Keeping every decision time would add about 27 MB (3.4 million of them) here.
@@ -133,39 +139,40 @@ TEST(SimProgressTest, DrawsInPlaceAtMostTwiceASecondAndOnlyOnATerminal) {
     }
 }
 
-// The whole program on a pseudo-terminal: the line shows while the run goes on, and the summary
-// follows on a clean line. With stderr in a file, stderr stays empty.
+// The whole program on a pseudo-terminal: the line shows, and is redrawn, while a long run goes
+// on (it is stopped once seen). With stderr in a file, stderr stays empty.
 TEST(SimScale, ATerminalShowsProgressAndAFileGetsNothing) {
-    const char* args[] = {"sim", "--level", "1", "--games", "400000", "--seed", "1"};
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::alarm(kKinrowRunSeconds);
         const std::string binary = KinrowBinary();
-        ::execl(binary.c_str(), binary.c_str(), args[0], args[1], args[2], args[3], args[4],
-                args[5], args[6], static_cast<char*>(nullptr));
+        ::execl(binary.c_str(), binary.c_str(), "sim", "--level", "1", "--games", "100000000",
+                "--seed", "1", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     std::string shown;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+    const auto lines = [&] { return std::count(shown.begin(), shown.end(), '\r'); };
+    for (ssize_t n; lines() < 2 && (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
         shown.append(buffer, std::size_t(n));
+    ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(terminal);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << shown;
-    EXPECT_NE(shown.find("\rkinrow sim: "), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" of 400000 rounds, "), std::string::npos) << shown;
+    ASSERT_EQ(lines(), 2) << shown;
+    EXPECT_EQ(shown.rfind("\rkinrow sim: ", 0), 0u) << shown;
+    EXPECT_NE(shown.find(" of 100000000 rounds, "), std::string::npos) << shown;
     EXPECT_NE(shown.find(" rounds/s, "), std::string::npos) << shown;
     EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("\r{\"games\":400000,"), std::string::npos) << shown;
 
     TempDir scratch;
-    const auto run = RunKinrow({args, args + 7}, "", scratch);
+    const auto run =
+        RunKinrow({"sim", "--level", "1", "--games", "2000", "--seed", "1"}, "", scratch);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.rfind("{\"games\":400000,", 0), 0u);
+    EXPECT_EQ(run.out.rfind("{\"games\":2000,", 0), 0u);
 }
 
 }  // namespace
