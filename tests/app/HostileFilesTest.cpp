@@ -165,6 +165,25 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0644); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An online parameter is a value from outside: a line break and terminal controls in it are
+// written as escapes, so it cannot forge a line of the log or drive a terminal that shows it.
+TEST_F(HostileFiles, AnOnlineParameterCannotForgeALogLine) {
+    std::ofstream(data / "online-config.json")
+        << R"({"ad_opts":"x\n[2099-01-01 00:00:00.000] [error] forged\u001b[2J"})";
+    const auto run = RunKinrow({"--headless", "--data-dir", data.string(), "--seed", "7",
+                                "--log-level", "info", "--script", "-"},
+                               "tick 1\n", scratch);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = ReadAll(data / "kinrow.log");
+    EXPECT_NE(log.find("ad_opts = x\\n[2099-01-01 00:00:00.000] [error] forged\\x1b[2J\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("\n[2099"), std::string::npos) << "a forged line";
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    EXPECT_NE(run.err.find("ad_opts = x\\n[2099"), std::string::npos) << run.err;
+}
+
 TEST_F(HostileFiles, DeletingTheLockFileWhileAGameRunsDoesNotLetASecondOneIn) {
     // The first game waits on its script pipe while the second one tries the same dir.
     int toFirst[2], fromFirst[2];
