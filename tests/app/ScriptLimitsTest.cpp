@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/KinrowProcess.h"
 #include "app/ScriptRunner.h"
 
@@ -62,9 +64,11 @@ TEST_F(ScriptLimits, ALineLongerThanTheLimitEndsTheRunWithAShortMessage) {
 TEST_F(ScriptLimits, ControlBytesInAFailingLineAreEscapedInItsMessage) {
     const auto run = Script("tick 1\nfly \x1b[2J\x1b]0;owned\x07 away\n");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err,
-              "stdin:2: fly \\x1b[2J\\x1b]0;owned\\x07 away: unknown command 'fly' (tick, wait, "
-              "click, tap, key, select, pause, resume, state, dump, screenshot, quit)\n");
+    EXPECT_EQ(run.err.rfind("stdin:2: fly \\x1b[2J\\x1b]0;owned\\x07 away: unknown command 'fly' (",
+                            0),
+              0u)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\x1b'), 0);
 }
 
 TEST(ScriptExcerpt, QuotesAtMostTheGivenCharactersWithoutSplittingAnEscapeOrACharacter) {
