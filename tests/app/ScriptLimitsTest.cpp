@@ -64,9 +64,9 @@ TEST_F(ScriptLimits, ALineLongerThanTheLimitEndsTheRunWithAShortMessage) {
 TEST_F(ScriptLimits, ControlBytesInAFailingLineAreEscapedInItsMessage) {
     const auto run = Script("tick 1\nfly \x1b[2J\x1b]0;owned\x07 away\n");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err.rfind("stdin:2: fly \\x1b[2J\\x1b]0;owned\\x07 away: unknown command 'fly' (",
-                            0),
-              0u)
+    EXPECT_EQ(
+        run.err.rfind("stdin:2: fly \\x1b[2J\\x1b]0;owned\\x07 away: unknown command 'fly' (", 0),
+        0u)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\x1b'), 0);
 }
