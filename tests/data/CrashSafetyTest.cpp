@@ -25,7 +25,8 @@ bool InstallStore(const std::filesystem::path& dir) {
 }
 
 // The body of a game process that changes and saves all three records as fast as it can.
-// Writes one byte to `readyFd` once its services exist; never returns.
+// Writes one byte to `readyFd` once its services exist and another once its first round start
+// is saved; never returns.
 [[noreturn]] void SaveForever(const std::filesystem::path& dir, int readyFd) {
     eng::log::ConfigureConsoleOnly(eng::log::Level::off);
     if (!InstallStore(dir)) ::_exit(10);
@@ -38,6 +39,7 @@ bool InstallStore(const std::filesystem::path& dir) {
         levels->GetLevel(1 + i % 12)->WinTimes += 1;
         levels->SaveProgress();
         stats->StartGame(*levels->GetLevel(1));
+        if (i == 0) (void)!::write(readyFd, "s", 1);
         settings->SetGameMusic(i % 2 == 0);
     }
 }
@@ -73,9 +75,14 @@ TEST(CrashSafetyTest, KilledWhileSavingTheDatabaseStaysIntactAndEveryRecordCompl
         std::fflush(nullptr);
         const pid_t child = ::fork();
         if (child == 0) SaveForever(dir.path(), ready[1]);
-        // Mostly kill during the saving loop, sometimes during start-up.
+        // Mostly kill during the saving loop, sometimes during start-up; the last child is let
+        // save at least one round start, so the run shows progress however slow the disk.
         char byte;
-        if (waitForServices(random)) {
+        const bool last = round == kKills - 1;
+        if (waitForServices(random) || last) {
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        }
+        if (last) {
             ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         }
         ::usleep(useconds_t(delayMicros(random)));
