@@ -21,12 +21,15 @@ AdvisorBoard::AdvisorBoard(const AdvisorLines& lines) : lines_(&lines), k(lines.
     countO.assign(std::size_t(windows), 0);
     countX.assign(std::size_t(windows), 0);
     // Each piece more in a window is worth several times the last, so one strong window
-    // outweighs many weak ones; a full window is a won game.
-    worth.assign(std::size_t(std::max(k, 1) + 1), 0);
+    // outweighs many weak ones; a full window is a won game. Capped, so that the sum over every
+    // window of the largest board stays far inside 64 bits; one entry past a full window, so a
+    // move's value can be read on any window.
+    worth.assign(std::size_t(std::max(k, 1) + 2), 0);
+    constexpr std::int64_t kCap = std::int64_t(1) << 40;
     std::int64_t w = 1;
-    for (int c = 1; c <= k; ++c) {
-        worth[std::size_t(c)] = c == 0 ? 0 : w;
-        w *= 8;
+    for (int c = 1; c <= k + 1; ++c) {
+        worth[std::size_t(c)] = w;
+        w = std::min(w * 8, kCap);
     }
     std::uint64_t seed = 0x6B696E726F77ull;
     zobrist.resize(std::size_t(cellNum) * 3);
