@@ -6,11 +6,14 @@
 
 #include "app/GameApp.h"
 #include "app/SimCommand.h"
+#include "engine/Log.h"
 
 int main(int argc, char** argv) {
     // A closed pipe on an output is a failed write the program reports, not a silent death
     // that loses the end of the log.
     std::signal(SIGPIPE, SIG_IGN);
+    // The console's prefix and the log file's name.
+    eng::log::SetProgramName("kinrow");
     if (argc > 1 && std::strcmp(argv[1], "sim") == 0) {
         // The simulator sees "kinrow sim" as its program name, so its help and errors say so.
         std::string name = "kinrow sim";

@@ -31,7 +31,6 @@ void AppendFloat(std::string& out, double value) {
 
 namespace {
 
-constexpr const char* kFileName = "kinrow.log";
 constexpr std::size_t kFileBytes = 2 * 1024 * 1024;
 constexpr std::size_t kRotatedFiles = 3;
 
@@ -93,7 +92,8 @@ class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
 };
 
 struct State {
-    std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("kinrow");
+    std::string program = "app";
+    std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("log");
     std::shared_ptr<spdlog::sinks::sink> file;
     std::shared_ptr<spdlog::sinks::sink> console;
     std::shared_ptr<CaptureSink> capture;
@@ -108,7 +108,7 @@ struct State {
     void InstallConsole(Level level) {
         consoleLevel = level;
         auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-        sink->set_pattern("kinrow: %l: %v");
+        sink->set_pattern(program + ": %l: %v");
         sink->set_level(ToSpd(level));
         console = level == Level::off ? nullptr : sink;
         Rebuild();
@@ -170,6 +170,12 @@ Level ConsoleLevel() {
     return S().consoleLevel;
 }
 
+void SetProgramName(std::string name) {
+    State& s = S();
+    s.program = std::move(name);
+    s.InstallConsole(s.consoleLevel);
+}
+
 bool Configure(const std::filesystem::path& dir, Level fileLevel, Level consoleLevel,
                std::string* error) {
     State& s = S();
@@ -177,7 +183,8 @@ bool Configure(const std::filesystem::path& dir, Level fileLevel, Level consoleL
     bool ok = true;
     if (fileLevel != Level::off) {
         std::string why;
-        if (auto sink = LogFileSink::Open(dir / kFileName, kFileBytes, kRotatedFiles, why)) {
+        if (auto sink =
+                LogFileSink::Open(dir / (s.program + ".log"), kFileBytes, kRotatedFiles, why)) {
             sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
             sink->set_level(ToSpd(fileLevel));
             s.file = sink;

@@ -31,7 +31,10 @@ struct Captured {
     std::string text;
 };
 
-// Sends lines to a rotating file in `dir` ("kinrow.log", at `fileLevel`) and to stderr (at
+// Names what the log shows of the program: the console's prefix ("NAME: warning: ...") and the
+// log file ("NAME.log"). "app" until the program names itself.
+void SetProgramName(std::string name);
+// Sends lines to a rotating file in `dir` ("NAME.log", at `fileLevel`) and to stderr (at
 // `consoleLevel`). Replaces any earlier set-up. Returns false with `error` set when the file
 // cannot be opened or is refused (a symbolic link, a FIFO, anything but a regular file); the
 // console sink is installed either way.

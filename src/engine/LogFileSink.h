@@ -1,6 +1,6 @@
 #pragma once
-// The log's file in the data dir, rotated by size: "kinrow.log" grows to its limit, then becomes
-// "kinrow.1.log" (the older ones move up, the oldest kept is dropped) and a new file starts.
+// The log's file in the data dir, rotated by size: "NAME.log" grows to its limit, then becomes
+// "NAME.1.log" (the older ones move up, the oldest kept is dropped) and a new file starts.
 //
 // The file is opened without following a symbolic link and without blocking, and only when it
 // is a regular file, so a link, a FIFO or a device planted in its place is refused rather than
@@ -26,7 +26,7 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     LogFileSink(const LogFileSink&) = delete;
     LogFileSink& operator=(const LogFileSink&) = delete;
 
-    // The name of rotated file `index` ("kinrow.2.log" for 2; the file itself for 0).
+    // The name of rotated file `index` ("NAME.2.log" for 2; the file itself for 0).
     std::filesystem::path RotatedName(std::size_t index) const;
 
   protected:

@@ -45,6 +45,7 @@ TEST(LogTest, ControlCharactersAreWrittenAsEscapesAndEverythingElseAsItIs) {
 }
 
 TEST(LogTest, AForgedLineInAValueStaysOnTheLineThatCarriesIt) {
+    eng::log::SetProgramName("kinrow");  // the file is then kinrow.log
     ScratchDir dir;
     ASSERT_TRUE(eng::log::Configure(dir.path(), eng::log::Level::info, eng::log::Level::off));
     eng::log::Info(
@@ -60,6 +61,7 @@ TEST(LogTest, AForgedLineInAValueStaysOnTheLineThatCarriesIt) {
 // is ended after 5 s, which is how a blocking open shows), leave it untouched, and still log to
 // the console.
 TEST(LogTest, ALogFileThatIsNotARegularFileIsRefusedWithoutBlockingOrWritingThroughIt) {
+    eng::log::SetProgramName("kinrow");  // the file is then kinrow.log
     const struct {
         const char* name;
         std::function<void(const ScratchDir&)> plant;
@@ -103,6 +105,7 @@ TEST(LogTest, ALogFileThatIsNotARegularFileIsRefusedWithoutBlockingOrWritingThro
 }
 
 TEST(LogTest, RotationMovesLinksAsideWithoutWritingThroughThemAndKeepsThreeFiles) {
+    eng::log::SetProgramName("kinrow");  // the file is then kinrow.log
     ScratchDir dir;
     testsupport::WriteText(dir / "victim", "precious\n");
     fs::create_symlink(dir / "victim", dir / "kinrow.1.log");
