@@ -23,7 +23,6 @@
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/DrawList.h"
-#include "engine/widgets/Visuals.h"
 
 namespace {
 using eng::render::DrawCommand;

@@ -2,7 +2,7 @@
 
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "platform/AdSdk.h"
 #include "ui/dialogs/UILevel.h"

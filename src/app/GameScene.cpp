@@ -1,7 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/GameContrl.h"
-#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/widgets/EventSystem.h"

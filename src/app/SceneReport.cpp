@@ -8,7 +8,8 @@
 #include "engine/Scene.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Dropdown.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/Toggle.h"
 #include "ui/game/UICell.h"
 #include "ui/game/UIGame.h"
 

@@ -14,7 +14,6 @@
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Dropdown.h"
-#include "engine/widgets/Visuals.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/UIDialog.h"
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
+#include "engine/AudioSource.h"
 #include "platform/AdSdk.h"
 #include "support/DesktopRecorder.h"
 #include "ui/dialogs/UILevel.h"

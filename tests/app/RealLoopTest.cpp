@@ -15,7 +15,6 @@
 #include "engine/Assets.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/render/CanvasView.h"
-#include "engine/widgets/Visuals.h"
 #include "rules/DataBoard.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "support/DesktopRecorder.h"
 #include "support/TestScene.h"
 

@@ -5,8 +5,10 @@
 
 #include "engine/render/CanvasView.h"
 #include "engine/render/DrawList.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
 #include "support/TestScene.h"
 
 namespace {

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/GridLayout.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
 #include "support/TestScene.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/GridLayout.h"
 
 TEST(LayoutTest, AnchorsPivotAndScaleGiveTheDrawnRect) {
     eng::Scene scene;

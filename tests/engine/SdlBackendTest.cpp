@@ -23,9 +23,10 @@
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlPainter.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
 #include "support/TestScene.h"
 
 namespace {

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/EventSystem.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/GridLayout.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/Toggle.h"
 #include "support/TestScene.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
 #include "support/DesktopRecorder.h"
 #include "ui/UIGameTestSupport.h"
 #include "ui/dialogs/UITipGameScore.h"

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Text.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "rules/DataBoard.h"
 #include "rules/players/DataGameResult.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameSceneTest.h"
+#include "engine/widgets/Text.h"
 #include "rules/DataLevel.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/game/UICell.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
 #include "rules/DataBoard.h"
 #include "support/DesktopRecorder.h"
 #include "ui/UIGameTestSupport.h"

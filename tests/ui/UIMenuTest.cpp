@@ -2,7 +2,7 @@
 #include "ui/dialogs/UIMenu.h"
 
 #include "app/GameSceneTest.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "support/DesktopRecorder.h"
 #include "ui/dialogs/UILevel.h"

@@ -3,7 +3,7 @@
 #include "ui/dialogs/UISaveNotice.h"
 
 #include "app/GameSceneTest.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/GameSceneTest.h"
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/render/DrawList.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"

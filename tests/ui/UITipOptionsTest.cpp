@@ -4,7 +4,8 @@
 
 #include "app/GameSceneTest.h"
 #include "data/DataSetting.h"
-#include "engine/widgets/Control.h"
+#include "engine/AudioSource.h"
+#include "engine/widgets/Toggle.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/game/UIGame.h"
 

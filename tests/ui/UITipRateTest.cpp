@@ -6,7 +6,6 @@
 
 #include "app/GameSceneTest.h"
 #include "data/DataStats.h"
-#include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
 #include "platform/AdSdk.h"
 #include "rules/players/DataGameResult.h"

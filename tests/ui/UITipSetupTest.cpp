@@ -6,6 +6,7 @@
 
 #include "app/GameSceneTest.h"
 #include "engine/widgets/Dropdown.h"
+#include "engine/widgets/Text.h"
 #include "rules/DataLevel.h"
 #include "ui/dialogs/SetupChoices.h"
 #include "ui/dialogs/UIMenu.h"

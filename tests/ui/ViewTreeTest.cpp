@@ -2,8 +2,10 @@
 // widgets they must be, and the run-time view templates build their named parts.
 #include "app/GameSceneTest.h"
 #include "engine/Resources.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/Toggle.h"
 #include "ui/dialogs/UITipRate.h"
 #include "ui/game/UIGame.h"
 

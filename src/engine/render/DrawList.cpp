@@ -8,6 +8,8 @@
 #include "engine/Scene.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
 
 namespace eng::render {
 namespace {

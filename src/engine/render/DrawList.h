@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Text.h"
 
 namespace eng {
 class Scene;

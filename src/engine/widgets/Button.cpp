@@ -1,5 +1,5 @@
+#include "engine/widgets/Button.h"
 #include "engine/Scene.h"
-#include "engine/widgets/Control.h"
 
 namespace eng {
 

@@ -5,8 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
 
 namespace eng {
 namespace {

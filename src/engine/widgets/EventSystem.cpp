@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Dropdown.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Image.h"
 
 namespace eng {
 namespace {

@@ -1,6 +1,6 @@
+#include "engine/widgets/GridLayout.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/widgets/Visuals.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
+#include "engine/widgets/Toggle.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/widgets/Control.h"
 
 namespace eng {
 

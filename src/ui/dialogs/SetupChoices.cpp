@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/widgets/Dropdown.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Image.h"
 
 namespace {
 bool IsDigit(char c) {

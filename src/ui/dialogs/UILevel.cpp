@@ -3,6 +3,7 @@
 #include "app/GameContrl.h"
 #include "data/DataLevels.h"
 #include "engine/Log.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Control.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UITipOptions.h"

@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Text.h"
 
 void UISaveNotice::SplitNotice(const std::string& notice, std::string& headline,
                                std::string& reason) {

@@ -3,7 +3,7 @@
 #include "app/GameContrl.h"
 #include "data/DataSetting.h"
 #include "engine/Log.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Toggle.h"
 
 void UITipOptions::OnStart() {
     DataSetting* settings = DataSetting::Instance();

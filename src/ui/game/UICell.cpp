@@ -1,13 +1,13 @@
 #include "ui/game/UICell.h"
 
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/render/DrawList.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/TweenPlayer.h"
-#include "engine/widgets/Visuals.h"
 
 UICell::UICell(const Parts& parts)
     : mClickBtn(parts.clickBtn),

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"

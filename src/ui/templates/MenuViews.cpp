@@ -2,7 +2,8 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Toggle.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipOptions.h"
 #include "ui/templates/NoticeViews.h"

@@ -1,8 +1,8 @@
 #include "ui/templates/NoticeViews.h"
 
 #include "engine/Node.h"
-#include "engine/widgets/Control.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "ui/dialogs/UISaveNotice.h"
 #include "ui/templates/ViewKit.h"
 

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "engine/Audio.h"
+#include "engine/AudioSource.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
 #include "engine/widgets/TweenPlayer.h"
-#include "engine/widgets/Visuals.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"
 #include "ui/templates/ViewKit.h"

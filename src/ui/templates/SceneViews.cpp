@@ -2,7 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/widgets/Visuals.h"
+#include "engine/widgets/Image.h"
 #include "ui/templates/GameViews.h"
 #include "ui/templates/MenuViews.h"
 #include "ui/templates/PrefabViews.h"

@@ -2,10 +2,12 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/Toggle.h"
 #include "engine/widgets/TweenPlayer.h"
-#include "engine/widgets/Visuals.h"
 
 using eng::Node;
 using eng::Vec2;

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/render/Blend.h"
 #include "engine/render/ShapeRaster.h"
+#include "engine/widgets/Text.h"
 
 namespace eng::sdl {
 namespace {

@@ -17,11 +17,13 @@
 #include "engine/Scene.h"
 #include "engine/WindowSize.h"
 #include "engine/backend/sdl/SdlApp.h"
-#include "engine/widgets/Control.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+#include "engine/widgets/Toggle.h"
 #include "engine/widgets/TweenPlayer.h"
-#include "engine/widgets/Visuals.h"
 
 namespace {
 
