@@ -1,6 +1,6 @@
 # The save store's tests look into the database on their own (integrity checks, an independent
 # JSON reader), and the program's tests make hand-made databases, so they link SQLite directly.
-foreach(program kinrow_tests_data kinrow_tests_players kinrow_tests_app)
+foreach(program kinrow_tests_data kinrow_tests_rules_players kinrow_tests_app)
   if(TARGET ${program})
     target_link_libraries(${program} PRIVATE SQLite::SQLite3)
   endif()

@@ -15,7 +15,7 @@
 
 #include "advisor/AdvisorBoard.h"
 #include "advisor/AdvisorLines.h"
-#include "rules/BoardTestSupport.h"
+#include "support/BoardTestSupport.h"
 
 namespace {
 

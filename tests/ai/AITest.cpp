@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "rules/BoardTestSupport.h"
+#include "support/BoardTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "app/KinrowProcess.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/GameSceneTest.h"
 #include "core/UIDialog.h"
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
 #include "engine/AudioSource.h"
 #include "platform/AdSdk.h"
 #include "support/DesktopRecorder.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
@@ -19,6 +19,11 @@
 
 namespace {
 
+// The controller in the whole game scene.
+class GameContrlTest : public GameSceneTest {};
+// A bare controller (rules tests, the simulator).
+class ControllerAlone : public SceneTest {};
+
 using Strings = std::vector<std::string>;
 
 bool Played(const std::string& clip) {
@@ -26,7 +31,7 @@ bool Played(const std::string& clip) {
     return std::find(log.begin(), log.end(), clip) != log.end();
 }
 
-TEST_F(GameSceneTest, StartUpLeavesOnlyTheMenuActiveThoughEveryScreenWasBuiltActive) {
+TEST_F(GameContrlTest, StartUpLeavesOnlyTheMenuActiveThoughEveryScreenWasBuiltActive) {
     Build();
     // The controller's creation closed the eight screens at once, before any frame.
     EXPECT_EQ(Dialogs(), Strings{});
@@ -37,7 +42,7 @@ TEST_F(GameSceneTest, StartUpLeavesOnlyTheMenuActiveThoughEveryScreenWasBuiltAct
     EXPECT_EQ(ctrl->uiMenu->LastDialog(), nullptr);
 }
 
-TEST_F(GameSceneTest, StartUpSetsTheControllerInstanceAndStartsTheAnalytics) {
+TEST_F(GameContrlTest, StartUpSetsTheControllerInstanceAndStartsTheAnalytics) {
     Build();
     EXPECT_EQ(GameContrl::gGameCtrl, ctrl);
     ASSERT_NE(AdSdk::Instance(), nullptr);
@@ -80,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Saved, StartUpSwitches,
                                            SavedSwitches{true, false},
                                            SavedSwitches{false, false}));
 
-TEST_F(GameSceneTest, PauseAndResumeSendOneAnalyticsNoticeEachAndNothingElse) {
+TEST_F(GameContrlTest, PauseAndResumeSendOneAnalyticsNoticeEachAndNothingElse) {
     BuildAndStart();
     Settle();
     eng::log::ClearCapture();
@@ -96,7 +101,7 @@ TEST_F(GameSceneTest, PauseAndResumeSendOneAnalyticsNoticeEachAndNothingElse) {
     EXPECT_EQ(test::DesktopRecorder::Get().backgroundRequests, 0);
 }
 
-TEST_F(GameSceneTest, AGameStartedFromTheListReturnsToTheListAndACustomOneToTheMenu) {
+TEST_F(GameContrlTest, AGameStartedFromTheListReturnsToTheListAndACustomOneToTheMenu) {
     struct Case {
         bool builtIn;
         const char* returnsTo;
@@ -124,7 +129,7 @@ TEST_F(GameSceneTest, AGameStartedFromTheListReturnsToTheListAndACustomOneToTheM
     }
 }
 
-TEST_F(GameSceneTest, NextGameAfterTheLastLevelIsTheFirst) {
+TEST_F(GameContrlTest, NextGameAfterTheLastLevelIsTheFirst) {
     BuildAndStart();
     const auto& levels = DataLevels::Instance()->GetLevelList();
     ctrl->StartGame(levels.back());
@@ -136,7 +141,7 @@ TEST_F(GameSceneTest, NextGameAfterTheLastLevelIsTheFirst) {
     EXPECT_EQ(ctrl->GetPresentLevel(), levels.front());
 }
 
-TEST_F(GameSceneTest, NextGameAfterAnIdAtTheTopOfItsRangeIsTheFirst) {
+TEST_F(GameContrlTest, NextGameAfterAnIdAtTheTopOfItsRangeIsTheFirst) {
     BuildAndStart();
     ctrl->StartGame(std::make_shared<DataLevel>(std::numeric_limits<std::int32_t>::max(), 3, 3,
                                                 Define::LevelGrade::easy, Define::GameMode::PtoAI));
@@ -144,7 +149,7 @@ TEST_F(GameSceneTest, NextGameAfterAnIdAtTheTopOfItsRangeIsTheFirst) {
     EXPECT_EQ(ctrl->GetPresentLevel(), DataLevels::Instance()->GetLevelList().front());
 }
 
-TEST_F(GameSceneTest, ResultAndRatingOpenOverTheGameWithoutPreviousDialog) {
+TEST_F(GameContrlTest, ResultAndRatingOpenOverTheGameWithoutPreviousDialog) {
     BuildAndStart();
     ctrl->uiMenu->Close(false, false, nullptr);
     ctrl->StartFightGame(std::make_shared<DataLevel>(3, 3, Define::LevelGrade::easy));
@@ -155,7 +160,7 @@ TEST_F(GameSceneTest, ResultAndRatingOpenOverTheGameWithoutPreviousDialog) {
     EXPECT_EQ(ctrl->uiTipRate->LastDialog(), nullptr);
 }
 
-TEST_F(GameSceneTest, SoundSwitchesTurnThePlayersOnAndOff) {
+TEST_F(GameContrlTest, SoundSwitchesTurnThePlayersOnAndOff) {
     BuildAndStart();
     for (bool on : {false, true, false}) {
         ctrl->SetGameMusic(on);
@@ -165,7 +170,7 @@ TEST_F(GameSceneTest, SoundSwitchesTurnThePlayersOnAndOff) {
     }
 }
 
-TEST_F(SceneTest, AControllerWithoutScreensOrPlayersIsSafeOnEveryRoute) {
+TEST_F(ControllerAlone, AControllerWithoutScreensOrPlayersIsSafeOnEveryRoute) {
     auto& bare = scene.CreateNode("GameContrl").AddComponent<GameContrl>();
     EXPECT_EQ(bare.GetPresentLevel(), nullptr);
     Frames(2);

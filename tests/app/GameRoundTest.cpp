@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/GameSceneTest.h"
-#include "app/KinrowProcess.h"
 #include "app/ScriptRunner.h"
+#include "support/GameSceneTest.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

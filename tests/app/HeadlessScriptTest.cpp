@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/KinrowProcess.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/KinrowProcess.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/GameSceneTest.h"
 #include "engine/Assets.h"
 #include "engine/backend/sdl/SceneSurface.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlApp.h"
+#include "support/GameSceneTest.h"
 #include "ui/templates/ViewKit.h"
 
 namespace {

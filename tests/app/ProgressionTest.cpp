@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/GameScene.h"
-#include "app/KinrowProcess.h"
 #include "app/ScriptRunner.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DesktopActivity.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "app/GameSceneTest.h"
 #include "engine/Assets.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/render/CanvasView.h"
 #include "rules/DataBoard.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 

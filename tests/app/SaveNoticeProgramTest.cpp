@@ -6,7 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "app/KinrowProcess.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

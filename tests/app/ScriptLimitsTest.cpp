@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/KinrowProcess.h"
 #include "app/ScriptRunner.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameSceneTest.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 

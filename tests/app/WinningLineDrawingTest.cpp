@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSceneTest.h"
 #include "engine/Assets.h"
 #include "engine/backend/sdl/SceneSurface.h"
 #include "rules/DataLevel.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/game/UIGame.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DataLevels.h"
-#include "data/DataTestSupport.h"
 #include "data/GameSaveData.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
 #include "data/DataStats.h"
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
-#include "data/DataTestSupport.h"
 #include "data/GameSaveData.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "data/DataSetting.h"
 #include "data/DataStats.h"
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <csignal>
 #include <thread>
 
-#include "data/DataTestSupport.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
 #include "data/DataStats.h"
-#include "data/DataTestSupport.h"
 #include "data/GameSaveData.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "rules/BoardTestSupport.h"
+#include "support/BoardTestSupport.h"
 
 namespace {
 thread_local long gAllocations = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/BoardTestSupport.h"
+#include "support/BoardTestSupport.h"
 
 namespace {
 

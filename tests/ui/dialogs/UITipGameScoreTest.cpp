@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSceneTest.h"
 #include "data/DataLevels.h"
 #include "data/DataSetting.h"
 #include "engine/AudioSource.h"
@@ -14,6 +13,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "rules/players/DataGameResult.h"
 #include "support/DesktopRecorder.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"

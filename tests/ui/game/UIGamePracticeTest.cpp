@@ -22,7 +22,7 @@
 #include "rules/DataBoard.h"
 #include "rules/players/DataAI.h"
 #include "rules/players/DataPlayer.h"
-#include "ui/UIGameTestSupport.h"
+#include "ui/game/UIGameTestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSceneTest.h"
 #include "data/DataStats.h"
 #include "engine/widgets/EventSystem.h"
 #include "platform/AdSdk.h"
 #include "rules/players/DataGameResult.h"
 #include "support/DesktopRecorder.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"

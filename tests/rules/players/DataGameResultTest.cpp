@@ -8,7 +8,7 @@
 
 #include "app/GameContrl.h"
 #include "data/DataLevels.h"
-#include "data/DataTestSupport.h"
+#include "support/DataTestSupport.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/GameSceneTest.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Text.h"
 #include "rules/DataLevel.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/SetupChoices.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipOnePlayer.h"

@@ -12,9 +12,9 @@
 #include <random>
 
 #include "app/DecisionHistogram.h"
-#include "app/KinrowProcess.h"
 #include "app/SimMatch.h"
 #include "app/SimProgress.h"
+#include "support/KinrowProcess.h"
 
 namespace {
 

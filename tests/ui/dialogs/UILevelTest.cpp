@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSceneTest.h"
 #include "data/DataLevels.h"
 #include "engine/Resources.h"
 #include "engine/render/DrawList.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UIMenu.h"

@@ -1,15 +1,20 @@
 // Every screen's controls exist under the names automation and the screens rely on, as the
 // widgets they must be, and the run-time view templates build their named parts.
-#include "app/GameSceneTest.h"
 #include "engine/Resources.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UITipRate.h"
 #include "ui/game/UIGame.h"
 
 namespace {
+
+// The view trees of the whole game.
+class ViewTreeTest : public GameSceneTest {};
+// The run-time templates on their own.
+class TemplatesAlone : public SceneTest {};
 
 enum class Kind { button, toggle, dropdown, text, node };
 
@@ -69,7 +74,7 @@ bool HasKind(const eng::Node& node, Kind kind) {
     return false;
 }
 
-TEST_F(GameSceneTest, EveryNamedControlExistsAsItsWidgetAndIsLabelled) {
+TEST_F(ViewTreeTest, EveryNamedControlExistsAsItsWidgetAndIsLabelled) {
     Build();
     for (const Named& c : kControls) {
         SCOPED_TRACE(c.path);
@@ -86,7 +91,7 @@ TEST_F(GameSceneTest, EveryNamedControlExistsAsItsWidgetAndIsLabelled) {
     }
 }
 
-TEST_F(GameSceneTest, SetupListsOfferEveryBoardSizeByItsRowCount) {
+TEST_F(ViewTreeTest, SetupListsOfferEveryBoardSizeByItsRowCount) {
     Build();
     for (const char* path : {"UITipOnePlayer/Size", "UITipTowPlayer/Size"}) {
         const auto& options = At(path).GetComponent<eng::Dropdown>()->Options();
@@ -101,7 +106,7 @@ TEST_F(GameSceneTest, SetupListsOfferEveryBoardSizeByItsRowCount) {
     EXPECT_EQ(grades, (std::vector<std::string>{"Easy", "Medium", "Hard"}));
 }
 
-TEST_F(GameSceneTest, ScreensHoldTheirViewReferencesBoundFromTheirTrees) {
+TEST_F(ViewTreeTest, ScreensHoldTheirViewReferencesBoundFromTheirTrees) {
     Build();
     EXPECT_EQ(ctrl->uiGame->mCellsList, &At("UIGame/Board"));
     // Layout, without the dialog animation's scale.
@@ -117,7 +122,7 @@ struct Template {
     std::vector<const char*> parts;
 };
 
-TEST_F(SceneTest, RunTimeTemplatesBuildTheirNamedParts) {
+TEST_F(TemplatesAlone, RunTimeTemplatesBuildTheirNamedParts) {
     eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory());
     GameScene::Build(scene);
     const Template templates[] = {

@@ -2,14 +2,19 @@
 // logged, saved and applied.
 #include "ui/dialogs/UITipOptions.h"
 
-#include "app/GameSceneTest.h"
 #include "data/DataSetting.h"
 #include "engine/AudioSource.h"
 #include "engine/widgets/Toggle.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/game/UIGame.h"
 
 namespace {
+
+// The options dialog in the whole game.
+class UITipOptionsTest : public GameSceneTest {};
+// The options dialog with its views missing.
+class UITipOptionsAlone : public SceneTest {};
 
 using Strings = std::vector<std::string>;
 
@@ -61,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ToggleMusic is False", "ToggleMusic is False", "ToggleSound is False",
                     "ToggleSound is False"}}));
 
-TEST_F(GameSceneTest, ClickingASwitchLogsSavesAndAppliesIt) {
+TEST_F(UITipOptionsTest, ClickingASwitchLogsSavesAndAppliesIt) {
     BuildAndStart();
     Click("UIMenu/Options");
     Settle();
@@ -81,7 +86,7 @@ TEST_F(GameSceneTest, ClickingASwitchLogsSavesAndAppliesIt) {
     EXPECT_FALSE(DataSetting::Instance()->GetGameSound());
 }
 
-TEST_F(GameSceneTest, TheSwitchesAreSetOnlyAtTheFirstStart) {
+TEST_F(UITipOptionsTest, TheSwitchesAreSetOnlyAtTheFirstStart) {
     BuildAndStart();
     Click("UIMenu/Options");
     Settle();
@@ -96,7 +101,7 @@ TEST_F(GameSceneTest, TheSwitchesAreSetOnlyAtTheFirstStart) {
     EXPECT_TRUE(ctrl->uiTipOptions->ToggleMusic->IsOn());
 }
 
-TEST_F(GameSceneTest, OptionsOverTheGameTurnSoundOffAtOnceAndLeaveTheGameOpen) {
+TEST_F(UITipOptionsTest, OptionsOverTheGameTurnSoundOffAtOnceAndLeaveTheGameOpen) {
     BuildAndStart();
     ctrl->uiMenu->Close(false, false, nullptr);
     ctrl->StartFightGame(std::make_shared<DataLevel>(3, 3, Define::LevelGrade::easy));
@@ -115,7 +120,7 @@ TEST_F(GameSceneTest, OptionsOverTheGameTurnSoundOffAtOnceAndLeaveTheGameOpen) {
     EXPECT_EQ(Dialogs(), Strings{"UIGame"});
 }
 
-TEST_F(SceneTest, AMissingSwitchIsSkipped) {
+TEST_F(UITipOptionsAlone, AMissingSwitchIsSkipped) {
     eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory());
     auto& root = scene.CreateNode("UITipOptions");
     auto& sound = root.CreateChild("Sound").AddComponent<eng::Toggle>();

@@ -10,9 +10,9 @@
 #include "rules/DataBoard.h"
 #include "rules/players/DataGameResult.h"
 #include "rules/players/DataPlayer.h"
-#include "ui/UIGameTestSupport.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipOptions.h"
+#include "ui/game/UIGameTestSupport.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "data/DataSetting.h"
 #include "rules/DataBoard.h"
 #include "support/DesktopRecorder.h"
-#include "ui/UIGameTestSupport.h"
 #include "ui/dialogs/UITipGameScore.h"
+#include "ui/game/UIGameTestSupport.h"
 #include "ui/game/UILine.h"
 #include "ui/templates/PrefabViews.h"
 

@@ -4,8 +4,8 @@
 
 #include "data/DataSetting.h"
 #include "support/DesktopRecorder.h"
-#include "ui/UIGameTestSupport.h"
 #include "ui/dialogs/UITipGameScore.h"
+#include "ui/game/UIGameTestSupport.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "rules/BoardTestSupport.h"
 #include "rules/players/DataAI.h"
 #include "rules/players/DataPlayer.h"
+#include "support/BoardTestSupport.h"
 
 namespace {
 

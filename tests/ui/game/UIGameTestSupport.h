@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSceneTest.h"
 #include "engine/widgets/Text.h"
 #include "rules/DataLevel.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/game/UICell.h"
 #include "ui/game/UIGame.h"

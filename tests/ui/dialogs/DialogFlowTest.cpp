@@ -1,6 +1,5 @@
 // The dialog framework as the screens use it: clicks during a close, one back-key press
 // reaching every active dialog, and where the keyboard focus is when a dialog opens.
-#include "app/GameSceneTest.h"
 #include "core/UIDialog.h"
 #include "engine/render/DrawList.h"
 #include "engine/widgets/Button.h"
@@ -9,6 +8,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "rules/players/DataGameResult.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UIMenu.h"
@@ -17,6 +17,9 @@
 #include "ui/game/UIGame.h"
 
 namespace {
+
+// Screens opening over and returning to one another in the whole game.
+class DialogFlow : public GameSceneTest {};
 
 using Strings = std::vector<std::string>;
 
@@ -89,7 +92,7 @@ TEST_F(ClickDuringClose, CodeStillClosesAClosingDialogAtOnce) {
     EXPECT_FALSE(dialog->GetNode().ActiveSelf());
 }
 
-TEST_F(GameSceneTest, OneBackKeyPressReachesTheResultDialogAndTheGameScreenBeneath) {
+TEST_F(DialogFlow, OneBackKeyPressReachesTheResultDialogAndTheGameScreenBeneath) {
     BuildAndStart();
     Click("UIMenu/Levels");
     Settle();
@@ -106,7 +109,7 @@ TEST_F(GameSceneTest, OneBackKeyPressReachesTheResultDialogAndTheGameScreenBenea
     EXPECT_EQ(ctrl->uiLevel->LastDialog(), ctrl->uiMenu);
 }
 
-TEST_F(GameSceneTest, TheGameScreenIgnoresTheBackKeyWithoutAPreviousDialog) {
+TEST_F(DialogFlow, TheGameScreenIgnoresTheBackKeyWithoutAPreviousDialog) {
     BuildAndStart();
     ctrl->uiMenu->Close(false, false, nullptr);
     ctrl->uiGame->Show(true, nullptr, nullptr);
@@ -116,7 +119,7 @@ TEST_F(GameSceneTest, TheGameScreenIgnoresTheBackKeyWithoutAPreviousDialog) {
     EXPECT_EQ(Dialogs(), Strings{"UIGame"});
 }
 
-TEST_F(GameSceneTest, EveryDialogLiesOverTheScreensBeforeIt) {
+TEST_F(DialogFlow, EveryDialogLiesOverTheScreensBeforeIt) {
     BuildAndStart();
     // Tree order is drawing order: a dialog shown over another must come later.
     const Strings order = {"UIMenu", "UILevel",        "UITipOnePlayer", "UITipTowPlayer",

@@ -2,8 +2,8 @@
 // player presses it away, and each shown notice is logged.
 #include "ui/dialogs/UISaveNotice.h"
 
-#include "app/GameSceneTest.h"
 #include "engine/widgets/Text.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameSceneTest.h"
 #include "data/DataLevels.h"
 #include "engine/render/DrawList.h"
 #include "engine/widgets/Dropdown.h"
 #include "rules/players/DataGameResult.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/templates/ViewKit.h"
 

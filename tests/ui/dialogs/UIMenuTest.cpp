@@ -1,16 +1,19 @@
 // The main menu's routes, its back key, and the back key on the dialogs it leads to.
 #include "ui/dialogs/UIMenu.h"
 
-#include "app/GameSceneTest.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "support/DesktopRecorder.h"
+#include "support/GameSceneTest.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UITipOnePlayer.h"
 #include "ui/dialogs/UITipOptions.h"
 #include "ui/dialogs/UITipTowPlayer.h"
 
 namespace {
+
+// The main menu in the whole game.
+class UIMenuTest : public GameSceneTest {};
 
 using Strings = std::vector<std::string>;
 
@@ -26,7 +29,7 @@ const Route kRoutes[] = {
     {"UIMenu/Options", "UITipOptions"},
 };
 
-TEST_F(GameSceneTest, EachMenuControlOpensItsDialogOverTheMenuAndBackReturnsToIt) {
+TEST_F(UIMenuTest, EachMenuControlOpensItsDialogOverTheMenuAndBackReturnsToIt) {
     BuildAndStart();
     for (const Route& route : kRoutes) {
         SCOPED_TRACE(route.control);
@@ -43,7 +46,7 @@ TEST_F(GameSceneTest, EachMenuControlOpensItsDialogOverTheMenuAndBackReturnsToIt
     }
 }
 
-TEST_F(GameSceneTest, TheBackKeyOnTheMenuSendsTheGameToTheBackgroundAndClosesNothing) {
+TEST_F(UIMenuTest, TheBackKeyOnTheMenuSendsTheGameToTheBackgroundAndClosesNothing) {
     BuildAndStart();
     Settle();
     Key(eng::Key::back);
@@ -53,7 +56,7 @@ TEST_F(GameSceneTest, TheBackKeyOnTheMenuSendsTheGameToTheBackgroundAndClosesNot
     EXPECT_TRUE(At("UIMenu/Levels").GetComponent<eng::Button>()->IsInteractable());
 }
 
-TEST_F(GameSceneTest, AClosingMenuTakesNoMoreClicks) {
+TEST_F(UIMenuTest, AClosingMenuTakesNoMoreClicks) {
     BuildAndStart();
     Settle();
     // A double click: the second press lands while the menu's close is animating.
@@ -68,7 +71,7 @@ TEST_F(GameSceneTest, AClosingMenuTakesNoMoreClicks) {
     EXPECT_FALSE(ctrl->uiLevel->aniDialog->IsRunning());
 }
 
-TEST_F(GameSceneTest, OptionsFromTheLevelListReturnToTheListWhichStillReturnsToTheMenu) {
+TEST_F(UIMenuTest, OptionsFromTheLevelListReturnToTheListWhichStillReturnsToTheMenu) {
     BuildAndStart();
     Click("UIMenu/Levels");
     Settle();

@@ -13,9 +13,9 @@
 #include "engine/widgets/TweenPlayer.h"
 #include "rules/DataBoard.h"
 #include "rules/players/DataGameResult.h"
-#include "ui/UIGameTestSupport.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UITipGameScore.h"
+#include "ui/game/UIGameTestSupport.h"
 #include "ui/templates/PrefabViews.h"
 
 namespace {
