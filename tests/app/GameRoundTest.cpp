@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "support/GameSceneTest.h"
 #include "support/KinrowProcess.h"
+#include "support/LineRunner.h"
 
 namespace {
 
@@ -63,25 +64,15 @@ TEST(GameRound, TwoPlayersPlayAFullRoundInTheProgramAndTheResultFollows) {
 }
 
 bool ResultShown(const Json& state) {
-    for (const auto& name : state["dialogs"])
-        if (name == "UITipGameScore") return true;
-    return false;
+    return LineRunner::Shows(state, "UITipGameScore");
 }
 
 // Drives the in-process runner one line at a time, as a program on a pipe would.
 class InProcessRound : public GameSceneTest {
   protected:
-    Json Run(const std::string& line) {
-        out.str("");
-        bool quit = false;
-        std::string error;
-        EXPECT_TRUE(runner.Execute(line, quit, error)) << line << ": " << error;
-        const std::string text = out.str();
-        return text.empty() ? Json() : Json::parse(text);
-    }
+    Json Run(const std::string& line) { return lines.Do(line); }
 
-    std::ostringstream out, err;
-    ScriptRunner runner{scene, out, err, "test"};
+    LineRunner lines{scene};
 };
 
 TEST_F(InProcessRound, AGameAgainstTheComputerRunsToTheResultDialog) {

@@ -15,6 +15,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DesktopActivity.h"
 #include "support/KinrowProcess.h"
+#include "support/LineRunner.h"
 
 namespace {
 
@@ -31,24 +32,14 @@ class GameRun {
     }
     ~GameRun() { eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory()); }
 
-    Json Do(const std::string& line) {
-        out.str("");
-        bool quit = false;
-        std::string error;
-        EXPECT_TRUE(runner.Execute(line, quit, error)) << line << ": " << error;
-        const std::string text = out.str();
-        return text.empty() ? Json() : Json::parse(text);
-    }
-    bool Shows(const Json& state, const char* dialog) const {
-        for (const auto& name : state["dialogs"])
-            if (name == dialog) return true;
-        return false;
+    Json Do(const std::string& line) { return lines.Do(line); }
+    static bool Shows(const Json& state, const char* dialog) {
+        return LineRunner::Shows(state, dialog);
     }
 
     bool persistent = false;
     eng::Scene scene;
-    std::ostringstream out, err;
-    ScriptRunner runner{scene, out, err, "progression"};
+    LineRunner lines{scene, "progression"};
 };
 
 // O's move on a 3x3 board: complete a line, else block one, else the best free cell.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/GameSceneTest.h"
+#include "support/InputDriver.h"
 
 namespace {
 
@@ -80,9 +81,7 @@ class SleepingLoopTest : public GameSceneTest {
         game.UpdateLayout();
         eng::Node* node = game.FindPath(action.path);
         if (!node) return;  // gone in both loops alike (a screen closed)
-        const eng::Vec2 centre = node->WorldRect().Center();
-        game.GetInput().PushPointer({eng::PointerEvent::Type::down, centre, 0});
-        game.GetInput().PushPointer({eng::PointerEvent::Type::up, centre, 0});
+        test::QueueClick(game, *node);
     }
 
     std::uint64_t frames = 0;

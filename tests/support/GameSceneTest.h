@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DesktopActivity.h"
 #include "support/DesktopRecorder.h"
+#include "support/InputDriver.h"
 #include "support/TestScene.h"
 
 class GameSceneTest : public SceneTest {
@@ -43,10 +44,7 @@ class GameSceneTest : public SceneTest {
     }
     // A press and release at the centre of the node, in the next frame.
     void Click(std::string_view path) {
-        scene.UpdateLayout();
-        const eng::Vec2 centre = At(path).WorldRect().Center();
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::down, centre, 0});
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::up, centre, 0});
+        test::QueueClick(scene, At(path));
         Frames(1);
     }
     void Key(eng::Key key) {

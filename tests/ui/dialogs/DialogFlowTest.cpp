@@ -9,6 +9,7 @@
 #include "engine/widgets/TweenPlayer.h"
 #include "rules/players/DataGameResult.h"
 #include "support/GameSceneTest.h"
+#include "support/InputDriver.h"
 #include "ui/dialogs/UILevel.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UIMenu.h"
@@ -50,10 +51,7 @@ class ClickDuringClose : public SceneTest {
         dialog->Show(false, nullptr, nullptr);
         Frames(2);
     }
-    void Press() {
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::down, centre, 0});
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::up, centre, 0});
-    }
+    void Press() { test::QueueClick(scene, centre); }
 
     ClosingDialog* dialog = nullptr;
     eng::Vec2 centre;

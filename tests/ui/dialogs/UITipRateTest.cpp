@@ -10,6 +10,7 @@
 #include "rules/players/DataGameResult.h"
 #include "support/DesktopRecorder.h"
 #include "support/GameSceneTest.h"
+#include "support/InputDriver.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"
@@ -176,8 +177,7 @@ TEST_F(RatePrompt, StarsFillUpToTheOneUnderThePointerOrTheKeyboardFocus) {
         return out;
     };
     const auto hover = [&](const char* star) {
-        const eng::Vec2 at = At(std::string("UITipRate/") + star).WorldRect().Center();
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::move, at, 0});
+        test::QueueHover(scene, At(std::string("UITipRate/") + star));
         Frames(1);
     };
     EXPECT_TRUE(filled().empty());

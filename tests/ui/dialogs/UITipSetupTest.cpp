@@ -8,6 +8,7 @@
 #include "engine/widgets/Text.h"
 #include "rules/DataLevel.h"
 #include "support/GameSceneTest.h"
+#include "support/InputDriver.h"
 #include "ui/dialogs/SetupChoices.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipOnePlayer.h"
@@ -85,9 +86,7 @@ class Setup : public GameSceneTest {
         ASSERT_NE(opened, nullptr) << path;
         eng::Node* item = opened->FindDescendant("Item " + std::to_string(index));
         ASSERT_NE(item, nullptr) << index;
-        const eng::Vec2 centre = item->WorldRect().Center();
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::down, centre, 0});
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::up, centre, 0});
+        test::QueueClick(scene, *item);
         Frames(1);
     }
     Strings Texts(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "engine/widgets/TweenPlayer.h"
 #include "rules/DataBoard.h"
 #include "rules/players/DataGameResult.h"
+#include "support/InputDriver.h"
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/game/UIGameTestSupport.h"
@@ -33,9 +34,7 @@ class GameFeedback : public UIGameTest {
         return out;
     }
     void Hover(int index) {
-        scene.UpdateLayout();
-        const eng::Vec2 at = At("UIGame/Board/" + std::to_string(index)).WorldRect().Center();
-        scene.GetInput().PushPointer({eng::PointerEvent::Type::move, at, 0});
+        test::QueueHover(scene, At("UIGame/Board/" + std::to_string(index)));
         Frames(1);
     }
     // Plays O with `pick` against the computer until the round is over; the pick gets the board
