@@ -15,16 +15,7 @@
 #include "ui/game/UIGame.h"
 
 GameContrl::GameContrl(const SceneRefs& refs)
-    : mAudioMusic(refs.music),
-      mAudioSound(refs.sound),
-      uiMenu(refs.menu),
-      uiLevel(refs.level),
-      uiTipOnePlayer(refs.tipOnePlayer),
-      uiTipTowPlayer(refs.tipTowPlayer),
-      uiGame(refs.game),
-      uiTipGameScore(refs.tipGameScore),
-      uiTipOptions(refs.tipOptions),
-      uiTipRate(refs.tipRate) {}
+    : GameScreens(refs.screens), mAudioMusic(refs.music), mAudioSound(refs.sound) {}
 
 void GameContrl::OnCreate() {
     gGameCtrl = this;

@@ -25,21 +25,27 @@ class UITipOptions;
 class UITipRate;
 class DataGameResult;
 
-class GameContrl : public eng::Component, public GameRoutes {
+// The game's eight screens, the one list of them: the scene that builds them fills it, and the
+// controller holds them under these names.
+struct GameScreens {
+    UIMenu* uiMenu = nullptr;
+    UILevel* uiLevel = nullptr;
+    UITipOnePlayer* uiTipOnePlayer = nullptr;
+    UITipTowPlayer* uiTipTowPlayer = nullptr;
+    UIGame* uiGame = nullptr;
+    UITipGameScore* uiTipGameScore = nullptr;
+    UITipOptions* uiTipOptions = nullptr;
+    UITipRate* uiTipRate = nullptr;
+};
+
+class GameContrl : public eng::Component, public GameRoutes, public GameScreens {
   public:
-    // The ten scene references the controller works with; the scene that builds the screens
-    // hands them over when it attaches the controller, so they are in place for its creation.
+    // The scene references the controller works with; the scene that builds the screens hands
+    // them over when it attaches the controller, so they are in place for its creation.
     struct SceneRefs {
         eng::AudioSource* music = nullptr;
         eng::AudioSource* sound = nullptr;
-        UIMenu* menu = nullptr;
-        UILevel* level = nullptr;
-        UITipOnePlayer* tipOnePlayer = nullptr;
-        UITipTowPlayer* tipTowPlayer = nullptr;
-        UIGame* game = nullptr;
-        UITipGameScore* tipGameScore = nullptr;
-        UITipOptions* tipOptions = nullptr;
-        UITipRate* tipRate = nullptr;
+        GameScreens screens;
     };
 
     // A controller without screens or players (rules and player tests, the simulator).
@@ -52,17 +58,10 @@ class GameContrl : public eng::Component, public GameRoutes {
     // The level of the round being played or last played; empty before the first game.
     std::shared_ptr<DataLevel> GetPresentLevel() const { return presentLevel; }
 
-    // Bound when the scene is built; the controller never assigns them.
+    // Bound when the scene is built, as are the screens (GameScreens); the controller never
+    // assigns them.
     eng::AudioSource* mAudioMusic = nullptr;
     eng::AudioSource* mAudioSound = nullptr;
-    UIMenu* uiMenu = nullptr;
-    UILevel* uiLevel = nullptr;
-    UITipOnePlayer* uiTipOnePlayer = nullptr;
-    UITipTowPlayer* uiTipTowPlayer = nullptr;
-    UIGame* uiGame = nullptr;
-    UITipGameScore* uiTipGameScore = nullptr;
-    UITipOptions* uiTipOptions = nullptr;
-    UITipRate* uiTipRate = nullptr;
 
     // The routes between the screens (GameRoutes tells what each does).
     void StartGame(std::shared_ptr<DataLevel> level) override;

@@ -13,7 +13,7 @@ GameContrl& GameScene::Build(eng::Scene& scene) {
     scene.SetCanvasSize(ViewKit::kCanvas);
     scene.SetLetterboxColor(ViewKit::Palette::letterbox);
     scene.SetBackgroundColor(ViewKit::Palette::background);
-    const SceneViews::Screens screens = SceneViews::BuildAll(scene);
+    const GameScreens screens = SceneViews::BuildAll(scene);
 
     // The screens exist before the controller, which closes them all when it is created.
     eng::Node& root = scene.CreateNode("GameContrl");
@@ -30,13 +30,6 @@ GameContrl& GameScene::Build(eng::Scene& scene) {
     GameContrl::SceneRefs refs;
     refs.music = &music;
     refs.sound = &sound;
-    refs.menu = screens.menu;
-    refs.level = screens.level;
-    refs.tipOnePlayer = screens.tipOnePlayer;
-    refs.tipTowPlayer = screens.tipTowPlayer;
-    refs.game = screens.game;
-    refs.tipGameScore = screens.tipGameScore;
-    refs.tipOptions = screens.tipOptions;
-    refs.tipRate = screens.tipRate;
+    refs.screens = screens;
     return root.AddComponent<GameContrl>(refs);
 }

@@ -10,20 +10,20 @@
 #include "ui/templates/SetupViews.h"
 #include "ui/templates/ViewKit.h"
 
-SceneViews::Screens SceneViews::BuildAll(eng::Scene& scene) {
+GameScreens SceneViews::BuildAll(eng::Scene& scene) {
     PrefabViews::RegisterAll();
     // Under every screen, so a screen fading out shows the game's calm ground, not black.
     eng::Node& background = ViewKit::Screen(scene, "Background");
     background.AddComponent<eng::Image>().color = ViewKit::Palette::background;
 
-    Screens screens;
-    screens.menu = &MenuViews::BuildMenu(scene);
-    screens.level = &SetupViews::BuildLevel(scene);
-    screens.tipOnePlayer = &SetupViews::BuildOnePlayer(scene);
-    screens.tipTowPlayer = &SetupViews::BuildTowPlayer(scene);
-    screens.game = &GameViews::BuildGame(scene);
-    screens.tipGameScore = &ResultViews::BuildGameScore(scene);
-    screens.tipOptions = &MenuViews::BuildOptions(scene);
-    screens.tipRate = &ResultViews::BuildRate(scene);
+    GameScreens screens;
+    screens.uiMenu = &MenuViews::BuildMenu(scene);
+    screens.uiLevel = &SetupViews::BuildLevel(scene);
+    screens.uiTipOnePlayer = &SetupViews::BuildOnePlayer(scene);
+    screens.uiTipTowPlayer = &SetupViews::BuildTowPlayer(scene);
+    screens.uiGame = &GameViews::BuildGame(scene);
+    screens.uiTipGameScore = &ResultViews::BuildGameScore(scene);
+    screens.uiTipOptions = &MenuViews::BuildOptions(scene);
+    screens.uiTipRate = &ResultViews::BuildRate(scene);
     return screens;
 }
