@@ -55,7 +55,7 @@ class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(Layouts, LocateFindsTheFolderOrSaysWhatIsWrong) {
     const LayoutCase& c = GetParam();
     TempDir scratch;
-    const fs::path root = scratch.Path();
+    const fs::path root = scratch.path();
     if (*c.assets) CopyAssets(root / c.assets);
     if (*c.damage == '-') {
         fs::remove(root / c.assets / (c.damage + 1));
@@ -105,11 +105,11 @@ class MovedProgram : public ::testing::Test {
     }
 
     TempDir scratch;
-    fs::path data = scratch.Path() / "data";
+    fs::path data = scratch.path() / "data";
 };
 
 TEST_F(MovedProgram, WithoutItsAssetsItRefusesToStartAndTouchesNothing) {
-    const fs::path program = CopyProgram(scratch.Path() / "bin");
+    const fs::path program = CopyProgram(scratch.path() / "bin");
     const auto run = Run(program, "tick 2\nquit\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("kinrow: the game's files were not found beside " + program.string()),
@@ -120,9 +120,9 @@ TEST_F(MovedProgram, WithoutItsAssetsItRefusesToStartAndTouchesNothing) {
 }
 
 TEST_F(MovedProgram, WithAnIncompleteAssetsFolderItRefusesToStartAndNamesWhatIsMissing) {
-    const fs::path program = CopyProgram(scratch.Path() / "usr" / "bin");
-    CopyAssets(scratch.Path() / "usr" / "share" / "kinrow");
-    fs::remove(scratch.Path() / "usr" / "share" / "kinrow" / "art" / "o.svg");
+    const fs::path program = CopyProgram(scratch.path() / "usr" / "bin");
+    CopyAssets(scratch.path() / "usr" / "share" / "kinrow");
+    fs::remove(scratch.path() / "usr" / "share" / "kinrow" / "art" / "o.svg");
     const auto run = Run(program, "tick 2\nquit\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("art/o.svg is missing"), std::string::npos) << run.err;
@@ -130,10 +130,10 @@ TEST_F(MovedProgram, WithAnIncompleteAssetsFolderItRefusesToStartAndNamesWhatIsM
 }
 
 TEST_F(MovedProgram, InstalledUnderAPrefixItDrawsTheSameMenuAsFromTheBuildTree) {
-    const fs::path program = CopyProgram(scratch.Path() / "prefix" / "bin");
-    CopyAssets(scratch.Path() / "prefix" / "share" / "kinrow");
-    const fs::path installedShot = scratch.Path() / "installed.png";
-    const fs::path builtShot = scratch.Path() / "built.png";
+    const fs::path program = CopyProgram(scratch.path() / "prefix" / "bin");
+    CopyAssets(scratch.path() / "prefix" / "share" / "kinrow");
+    const fs::path installedShot = scratch.path() / "installed.png";
+    const fs::path builtShot = scratch.path() / "built.png";
     const auto installed = Run(program, "wait 1\nscreenshot " + installedShot.string() + "\n");
     ASSERT_EQ(installed.exitCode, 0) << installed.err;
     fs::remove_all(data);

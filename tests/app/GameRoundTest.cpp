@@ -23,7 +23,7 @@ std::vector<Json> JsonLines(const std::string& out) {
 
 TEST(GameRound, TwoPlayersPlayAFullRoundInTheProgramAndTheResultFollows) {
     TempDir scratch;
-    const auto data = scratch.Path() / "data";
+    const auto data = scratch.path() / "data";
     // A fresh install opens with X: X takes the top row while O plays the middle row.
     const std::string script =
         "tick 2\n"

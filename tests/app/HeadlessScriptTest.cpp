@@ -32,7 +32,7 @@ class HeadlessScript : public ::testing::Test {
     }
 
     TempDir scratch;
-    fs::path data = scratch.Path() / "data";
+    fs::path data = scratch.path() / "data";
 };
 
 TEST_F(HeadlessScript, OptionsMusicOffAndBackLeavesTheMenuAndTheSettingStored) {
@@ -244,7 +244,7 @@ TEST_F(HeadlessScript, PauseAndResumeAreHandedToTheGame) {
 }
 
 TEST_F(HeadlessScript, AScreenshotOfTheMenuIsWrittenAndNotBlank) {
-    const auto png = scratch.Path() / "menu.png";
+    const auto png = scratch.path() / "menu.png";
     const auto run = Script("tick 2\nscreenshot " + png.string() + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(fs::exists(png));
@@ -268,7 +268,7 @@ class BadFlags : public ::testing::TestWithParam<BadFlag> {};
 
 TEST_P(BadFlags, ExitTwoWithAClearMessageAndTouchNothing) {
     TempDir scratch;
-    const auto data = scratch.Path() / "data";
+    const auto data = scratch.path() / "data";
     const auto& given = GetParam().args;
     std::vector<std::string> args;
     if (std::find(given.begin(), given.end(), "--data-dir") == given.end())
@@ -278,7 +278,7 @@ TEST_P(BadFlags, ExitTwoWithAClearMessageAndTouchNothing) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(data));
-    EXPECT_FALSE(fs::exists(scratch.Path() / ".local")) << "the default data dir was used";
+    EXPECT_FALSE(fs::exists(scratch.path() / ".local")) << "the default data dir was used";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +305,7 @@ TEST(KinrowProgram, SeedsAtBothEndsOfTheRangeAreTakenAsGiven) {
     for (const char* seed : {"0", "18446744073709551615"}) {
         SCOPED_TRACE(seed);
         TempDir scratch;
-        const auto data = scratch.Path() / "data";
+        const auto data = scratch.path() / "data";
         const auto run =
             RunKinrow({"--headless", "--data-dir", data.string(), "--seed", seed, "--script", "-"},
                       "tick 1\n", scratch);
@@ -359,10 +359,10 @@ TEST(KinrowProgram, TheDefaultDataDirFollowsXdgThenHome) {
         SCOPED_TRACE(c.name);
         TempDir scratch;
         std::vector<std::pair<std::string, std::string>> env;
-        if (c.xdg) env.push_back({"XDG_DATA_HOME", (scratch.Path() / "xdg").string()});
+        if (c.xdg) env.push_back({"XDG_DATA_HOME", (scratch.path() / "xdg").string()});
         const auto run = RunKinrow({"--headless", "--script", "-"}, "tick 2\n", scratch, env);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const auto dir = scratch.Path() / c.relative;
+        const auto dir = scratch.path() / c.relative;
         EXPECT_TRUE(fs::exists(dir / "kinrow.log"));
         EXPECT_TRUE(fs::exists(dir / "prefs.sqlite3"));
     }
@@ -370,7 +370,7 @@ TEST(KinrowProgram, TheDefaultDataDirFollowsXdgThenHome) {
 
 TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
     TempDir scratch;
-    const auto data = scratch.Path() / "data";
+    const auto data = scratch.path() / "data";
     // The first game waits on its script pipe while the second one tries the same dir.
     int toFirst[2], fromFirst[2];
     ASSERT_EQ(::pipe(toFirst), 0);
@@ -381,7 +381,7 @@ TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
         ::dup2(fromFirst[1], 1);
         ::close(toFirst[1]);
         ::close(fromFirst[0]);
-        ::setenv("HOME", scratch.Path().c_str(), 1);
+        ::setenv("HOME", scratch.path().c_str(), 1);
         const std::string binary = KinrowBinary();
         const std::string dir = data.string();
         ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(), "--script",

@@ -38,8 +38,8 @@ class HostileFiles : public ::testing::Test {
     }
 
     TempDir scratch;
-    fs::path data = scratch.Path() / "data";
-    fs::path victim = scratch.Path() / "victim";
+    fs::path data = scratch.path() / "data";
+    fs::path victim = scratch.path() / "victim";
 };
 
 struct ShotCase {
@@ -57,7 +57,7 @@ class ScreenshotTarget : public HostileFiles, public ::testing::WithParamInterfa
 
 TEST_P(ScreenshotTarget, IsWrittenWholeOrRefusedWithExitThreeNamingTheLine) {
     const ShotCase& c = GetParam();
-    fs::path target = scratch.Path() / "shots" / "menu.png";
+    fs::path target = scratch.path() / "shots" / "menu.png";
     fs::create_directories(target.parent_path());
     if (c.plant) c.plant(target, victim);
     if (std::string(c.name) == "devFull") target = "/dev/full";
@@ -121,12 +121,12 @@ class PlantedInTheDataDir : public HostileFiles, public ::testing::WithParamInte
 // would show); whatever was planted is left as it was and nothing is written through it.
 TEST_P(PlantedInTheDataDir, IsNeitherFollowedNorWaitedOnAndTheGamePlays) {
     const PlantCase& c = GetParam();
-    c.plant(data / c.file, scratch.Path());
+    c.plant(data / c.file, scratch.path());
     const auto run = Script("tick 2\nstate\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("UIMenu"), std::string::npos) << run.out;
     EXPECT_EQ(ReadAll(victim), kVictimText);
-    EXPECT_FALSE(fs::exists(scratch.Path() / "created-through-a-link"));
+    EXPECT_FALSE(fs::exists(scratch.path() / "created-through-a-link"));
     if (c.logRefused) {
         EXPECT_NE(run.err.find("the log file cannot be written"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find((data / c.file).string()), std::string::npos) << run.err;

@@ -66,7 +66,7 @@ TEST(Progression, ThreeWinsOpenTheNextLevelAndARestartKeepsThem) {
     DesktopActivity::Configure({});
     TempDir dir;
     {
-        GameRun game(dir.Path());
+        GameRun game(dir.path());
         ASSERT_TRUE(game.persistent);
         game.Do("tick 30");
         game.Do("click UIMenu/Levels");
@@ -91,7 +91,7 @@ TEST(Progression, ThreeWinsOpenTheNextLevelAndARestartKeepsThem) {
         EXPECT_TRUE(game.Do("dump UITipGameScore/Next")["active"].get<bool>());
     }
     {
-        GameRun again(dir.Path());
+        GameRun again(dir.path());
         again.Do("tick 30");
         again.Do("click UIMenu/Levels");
         again.Do("wait 1");

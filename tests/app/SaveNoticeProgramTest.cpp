@@ -45,7 +45,7 @@ TEST(SaveNoticeProgram, TheMenuTellsWhyProgressIsNotSaved) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir scratch;
-        const fs::path data = scratch.Path() / "data";
+        const fs::path data = scratch.path() / "data";
         fs::create_directories(data);
         c.prepare(data);
         const auto run = RunKinrow(

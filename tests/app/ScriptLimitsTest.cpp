@@ -23,7 +23,7 @@ class ScriptLimits : public ::testing::Test {
     }
 
     TempDir scratch;
-    fs::path data = scratch.Path() / "data";
+    fs::path data = scratch.path() / "data";
 };
 
 TEST_F(ScriptLimits, ALineLongerThanTheLimitEndsTheRunWithAShortMessage) {

@@ -14,27 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kinrow-test-XXXXXX");
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::ScratchDir;
 
 inline std::string KinrowBinary() {
     return std::string(KINROW_BINARY_DIR) + "/src/app/kinrow";
@@ -58,13 +46,13 @@ inline ProcessResult RunProgram(const std::string& binary, const std::vector<std
                                 const std::string& input, const TempDir& scratch,
                                 const std::vector<std::pair<std::string, std::string>>& env = {},
                                 const std::function<void()>& beforeExec = {}) {
-    const auto in = scratch.Path() / "stdin.txt";
-    const auto out = scratch.Path() / "stdout.txt";
-    const auto err = scratch.Path() / "stderr.txt";
+    const auto in = scratch.path() / "stdin.txt";
+    const auto out = scratch.path() / "stdout.txt";
+    const auto err = scratch.path() / "stderr.txt";
     std::ofstream(in, std::ios::binary) << input;
     const pid_t child = ::fork();
     if (child == 0) {
-        ::setenv("HOME", scratch.Path().c_str(), 1);
+        ::setenv("HOME", scratch.path().c_str(), 1);
         ::unsetenv("XDG_DATA_HOME");
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -21,9 +21,14 @@ class ScratchDir {
         std::string pattern = (std::filesystem::temp_directory_path() / "kinrow-test-XXXXXX");
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
+        // Readable by others, so a child that drops its privileges can still enter it.
+        std::filesystem::permissions(path_, std::filesystem::perms(0755));
     }
     ~ScratchDir() {
+        // A test may have taken its own rights away (a read-only data dir).
         std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;

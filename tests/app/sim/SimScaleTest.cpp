@@ -73,7 +73,7 @@ long PeakKibOfASimRun(int games) {
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string options = std::string(asan ? asan : "") + ":quarantine_size_mb=0";
         ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-        ::setenv("HOME", scratch.Path().c_str(), 1);
+        ::setenv("HOME", scratch.path().c_str(), 1);
         ::alarm(kKinrowRunSeconds * 2);
         const std::string binary = KinrowBinary();
         const std::string rounds = std::to_string(games);
