@@ -371,33 +371,10 @@ TEST(KinrowProgram, TheDefaultDataDirFollowsXdgThenHome) {
 TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
     TempDir scratch;
     const auto data = scratch.path() / "data";
-    // The first game waits on its script pipe while the second one tries the same dir.
-    int toFirst[2], fromFirst[2];
-    ASSERT_EQ(::pipe(toFirst), 0);
-    ASSERT_EQ(::pipe(fromFirst), 0);
-    const pid_t first = ::fork();
-    if (first == 0) {
-        ::dup2(toFirst[0], 0);
-        ::dup2(fromFirst[1], 1);
-        ::close(toFirst[1]);
-        ::close(fromFirst[0]);
-        ::setenv("HOME", scratch.path().c_str(), 1);
-        const std::string binary = KinrowBinary();
-        const std::string dir = data.string();
-        ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(), "--script",
-                "-", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(toFirst[0]);
-    ::close(fromFirst[1]);
-    // Its answer to `state` comes once its start-up (and every first save) is done.
-    const std::string step = "tick 2\nstate\n";
-    ASSERT_EQ(::write(toFirst[1], step.data(), step.size()), ssize_t(step.size()));
-    std::string answer;
-    char c = 0;
-    while (::read(fromFirst[0], &c, 1) == 1 && c != '\n')
-        answer.push_back(c);
-    ASSERT_NE(answer.find("UIMenu"), std::string::npos) << answer;
+    // The first game waits on its script pipe while the second one tries the same dir; its
+    // answer to `state` comes once its start-up (and every first save) is done.
+    HeldGame first(data, scratch.path());
+    ASSERT_NE(first.FirstState().find("UIMenu"), std::string::npos) << first.FirstState();
     const std::string storeBefore = ReadAll(data / "prefs.sqlite3");
     const auto storeTime = fs::last_write_time(data / "prefs.sqlite3");
 
@@ -415,11 +392,7 @@ TEST(KinrowProgram, ASecondGameOnTheSameDataDirExitsOneAndLeavesTheStoreAlone) {
     EXPECT_EQ(sim.exitCode, 0) << sim.err;
 
     // A game that dies leaves no lock behind.
-    ::kill(first, SIGKILL);
-    int status = 0;
-    ::waitpid(first, &status, 0);
-    ::close(toFirst[1]);
-    ::close(fromFirst[0]);
+    first.Kill();
     const auto third = RunKinrow({"--headless", "--data-dir", data.string(), "--script", "-"},
                                  "tick 1\n", scratch);
     EXPECT_EQ(third.exitCode, 0) << third.err;

@@ -186,31 +186,8 @@ TEST_F(HostileFiles, AnOnlineParameterCannotForgeALogLine) {
 
 TEST_F(HostileFiles, DeletingTheLockFileWhileAGameRunsDoesNotLetASecondOneIn) {
     // The first game waits on its script pipe while the second one tries the same dir.
-    int toFirst[2], fromFirst[2];
-    ASSERT_EQ(::pipe(toFirst), 0);
-    ASSERT_EQ(::pipe(fromFirst), 0);
-    const pid_t first = ::fork();
-    if (first == 0) {
-        ::dup2(toFirst[0], 0);
-        ::dup2(fromFirst[1], 1);
-        ::close(toFirst[1]);
-        ::close(fromFirst[0]);
-        ::alarm(kKinrowRunSeconds);
-        const std::string binary = KinrowBinary();
-        const std::string dir = data.string();
-        ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(), "--script",
-                "-", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(toFirst[0]);
-    ::close(fromFirst[1]);
-    const std::string step = "tick 2\nstate\n";
-    ASSERT_EQ(::write(toFirst[1], step.data(), step.size()), ssize_t(step.size()));
-    std::string answer;
-    char c = 0;
-    while (::read(fromFirst[0], &c, 1) == 1 && c != '\n')
-        answer.push_back(c);
-    ASSERT_NE(answer.find("UIMenu"), std::string::npos) << answer;
+    HeldGame first(data, scratch.path());
+    ASSERT_NE(first.FirstState().find("UIMenu"), std::string::npos) << first.FirstState();
 
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(data))
@@ -220,11 +197,7 @@ TEST_F(HostileFiles, DeletingTheLockFileWhileAGameRunsDoesNotLetASecondOneIn) {
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
 
-    ::close(toFirst[1]);  // the first game's script ends
-    int status = 0;
-    ::waitpid(first, &status, 0);
-    ::close(fromFirst[0]);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(first.Finish(), 0);  // the first game's script ends
     EXPECT_EQ(Script("tick 1\n").exitCode, 0);
 }
 

@@ -2,6 +2,8 @@
 // Runs the built `kinrow` program as a child process, with a script on its standard input, a
 // temporary HOME (so the player's real data dir is never reached) and the outputs captured.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +91,72 @@ inline ProcessResult RunKinrow(const std::vector<std::string>& args, const std::
                                const std::function<void()>& beforeExec = {}) {
     return RunProgram(KinrowBinary(), args, input, scratch, env, beforeExec);
 }
+
+// A headless game that holds `dataDir` while a test acts beside it. It is started on a script
+// pipe with HOME at `home`; FirstState is its answer to `state` once its start-up (and every
+// first save) is done. It runs until Finish ends its script, or Kill.
+class HeldGame {
+  public:
+    HeldGame(const std::filesystem::path& dataDir, const std::filesystem::path& home) {
+        int toGame[2], fromGame[2];
+        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) {
+            ADD_FAILURE() << "no pipe for the held game";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(toGame[0], 0);
+            ::dup2(fromGame[1], 1);
+            ::close(toGame[1]);
+            ::close(fromGame[0]);
+            ::setenv("HOME", home.c_str(), 1);
+            ::alarm(kKinrowRunSeconds);  // kept across exec
+            const std::string binary = KinrowBinary();
+            const std::string dir = dataDir.string();
+            ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dir.c_str(),
+                    "--script", "-", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toGame[0]);
+        ::close(fromGame[1]);
+        script_ = toGame[1];
+        answers_ = fromGame[0];
+        const std::string step = "tick 2\nstate\n";
+        if (::write(script_, step.data(), step.size()) != ssize_t(step.size()))
+            ADD_FAILURE() << "the held game took no script";
+        char c = 0;
+        while (::read(answers_, &c, 1) == 1 && c != '\n')
+            firstState_.push_back(c);
+    }
+    ~HeldGame() {
+        if (pid_ > 0) Kill();
+    }
+    HeldGame(const HeldGame&) = delete;
+    HeldGame& operator=(const HeldGame&) = delete;
+
+    const std::string& FirstState() const { return firstState_; }
+    // Ends its script and waits for it: its exit code (128 + the signal when one ended it).
+    int Finish() { return End(false); }
+    // Ends it at once, as a crash would.
+    void Kill() { End(true); }
+
+  private:
+    int End(bool kill) {
+        if (pid_ <= 0) return -1;
+        if (kill) ::kill(pid_, SIGKILL);
+        ::close(script_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(answers_);
+        pid_ = -1;
+        return testsupport::ExitCodeOf(status);
+    }
+
+    pid_t pid_ = -1;
+    int script_ = -1;
+    int answers_ = -1;
+    std::string firstState_;
+};
 
 // The lines of a text.
 inline std::vector<std::string> LinesOf(const std::string& text) {
