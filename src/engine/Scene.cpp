@@ -179,7 +179,7 @@ void Scene::QueueStart(Component& component) {
 }
 
 void Scene::QueueFree(std::unique_ptr<Node> node) {
-    changed_ = true;
+    NoteChange();  // a node gone from a grid leaves a place to close up
     if (!tearingDown_) graveyard_.push_back(std::move(node));
 }
 

@@ -173,23 +173,26 @@ int SdlApp::Run(Scene& scene) {
         if (gQuitRequested) break;
 
         const double t = clock.Now();
-        if (running && clock.FrameDue(t)) {
-            scene.Step(clock.RunningStep(t), [&] { m.Present(scene); });
+        // One frame, drawn, and shown to whoever watches the loop.
+        const auto step = [&](double dt) {
+            scene.Step(dt, [&] { m.Present(scene); });
             clock.Stepped(t);
-            if (firstStep) {
+            if (m.observer) m.observer(scene);
+        };
+        if (running && clock.FrameDue(t)) {
+            const bool first = firstStep;
+            firstStep = false;
+            step(clock.RunningStep(t));
+            if (first) {
                 m.window.FitFrame();
                 OpenSound(scene);
             }
-            firstStep = false;
-            if (m.observer) m.observer(scene);
         } else if (!running && (scene.NeedsFrame() || clock.IdleWakeDue(t, scene.NextWakeIn()))) {
             // After an idle spell: the frames an always-running loop would have run meanwhile
             // did nothing, so scene time moves over them, and this frame is one frame long (an
             // animation that input starts now begins at its first frame, not far ahead).
             scene.SkipIdleTime(clock.IdleSkip(t, scene.NextWakeIn()));
-            scene.Step(sdl::FrameClock::kFrameSeconds, [&] { m.Present(scene); });
-            clock.Stepped(t);
-            if (m.observer) m.observer(scene);
+            step(sdl::FrameClock::kFrameSeconds);
         } else if (m.redraw) {
             m.Present(scene);
         }
