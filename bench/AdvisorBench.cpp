@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "advisor/Advisor.h"
 #include "ai/AI.h"
+#include "app/SimMatch.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ std::vector<P> MidGame(bench::Game& game, int pieces, std::uint64_t seed) {
     }
 }
 
+// The nearest-rank percentile, as the simulator reports it.
 double Percentile(std::vector<double>& samples, double fraction) {
-    if (samples.empty()) return 0.0;
     std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, std::size_t(fraction * double(samples.size())))];
+    return SimMatch::Percentile(samples, fraction);
 }
 
 void BM_AdvisorDecision9x9(benchmark::State& state) {
