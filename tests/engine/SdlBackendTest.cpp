@@ -84,6 +84,44 @@ class SdlBackendTest : public SceneTest {
         events.SetFocus(&button, true);
     }
 
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        long long mostArea;  // the largest redraw the change may cost
+    };
+    // Draws the scene in a w x h window, then after each step draws only what changed and
+    // compares that with a fresh painter's drawing of the whole frame. Returns the most bytes
+    // the painter held meanwhile.
+    std::size_t ExpectRedrawsMatchFullDrawings(int w, int h, const std::vector<Step>& steps) {
+        std::size_t mostBytes = 0;
+        std::vector<std::uint32_t> kept(std::size_t(w * h)), fresh(std::size_t(w * h));
+        const eng::render::PixelTarget keptTarget{kept.data(), w, h, w};
+        const eng::render::PixelTarget freshTarget{fresh.data(), w, h, w};
+        eng::sdl::SdlPainter painter;
+        auto area = [](const std::vector<eng::render::IntRect>& rects) {
+            long long a = 0;
+            for (auto& r : rects)
+                a += r.Area();
+            return a;
+        };
+        EXPECT_EQ(area(eng::sdl::DrawScene(scene, painter, keptTarget, false)), w * h);
+        EXPECT_TRUE(eng::sdl::DrawScene(scene, painter, keptTarget, false).empty())
+            << "an unchanged frame draws nothing";
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change();
+            EXPECT_LE(area(eng::sdl::DrawScene(scene, painter, keptTarget, false)), step.mostArea);
+            eng::sdl::SdlPainter once;
+            eng::sdl::DrawScene(scene, once, freshTarget, true);
+            int differing = 0;
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                if (kept[i] != fresh[i]) ++differing;
+            EXPECT_EQ(differing, 0);
+            mostBytes = std::max(mostBytes, painter.CacheBytes());
+        }
+        return mostBytes;
+    }
+
     static std::uint32_t Pixel(const SDL_Surface* s, int x, int y) {
         return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
     }
@@ -241,60 +279,80 @@ TEST_F(SdlBackendTest, RedrawingOnlyWhatChangedGivesTheSameFrameAsDrawingItAll) 
     face.cornerRadius = 30;
     face.color = {255, 255, 255, 0};
 
-    const int w = 360, h = 700;  // letterboxed above and below
-    std::vector<std::uint32_t> kept(std::size_t(w * h)), fresh(std::size_t(w * h));
-    const eng::render::PixelTarget keptTarget{kept.data(), w, h, w};
-    const eng::render::PixelTarget freshTarget{fresh.data(), w, h, w};
-    eng::sdl::SdlPainter painter;
-    auto area = [](const std::vector<eng::render::IntRect>& rects) {
-        long long a = 0;
-        for (auto& r : rects)
-            a += r.Area();
-        return a;
-    };
-    EXPECT_EQ(area(eng::sdl::DrawScene(scene, painter, keptTarget, false)), w * h);
-    EXPECT_TRUE(eng::sdl::DrawScene(scene, painter, keptTarget, false).empty())
-        << "an unchanged frame draws nothing";
-
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        long long mostArea;  // the largest redraw the change may cost
-    };
     eng::Node* bar = scene.FindPath("UIMenu/Bar");
     eng::Node* piece = scene.FindPath("UIMenu/Piece");
     eng::Node* label = scene.FindPath("UIMenu/OnePlayer/Label");
-    const std::vector<Step> steps = {
-        {"the bar moves", [&] { bar->anchoredPosition.x += 7.3f; }, w * h / 4},
-        {"the bar turns", [&] { bar->rotation = 75; }, w * h / 4},
-        {"the caption changes", [&] { label->GetComponent<eng::Text>()->text = "Two"; },
-         w * h / 10},
-        {"the piece goes", [&] { piece->SetActive(false); }, w * h / 6},
-        {"the overlay fades in", [&] { dim.color.a = 40, face.color.a = 60; }, w * h},
-        {"further",
-         [&] {
-             dim.color.a = 90, face.color.a = 150, card.localScale = {0.97f, 0.97f};
-         },
-         w * h},
-        {"further still",
-         [&] {
-             dim.color.a = 140, face.color.a = 255, card.localScale = {1, 1};
-         },
-         w * h},
-        {"under the settled overlay", [&] { bar->anchoredPosition.x -= 20; }, w * h / 4},
-        {"the overlay goes", [&] { overlay.SetActive(false); }, w * h},
+    const int w = 360, h = 700;  // letterboxed above and below
+    ExpectRedrawsMatchFullDrawings(
+        w, h,
+        {
+            {"the bar moves", [&] { bar->anchoredPosition.x += 7.3f; }, w * h / 4},
+            {"the bar turns", [&] { bar->rotation = 75; }, w * h / 4},
+            {"the caption changes", [&] { label->GetComponent<eng::Text>()->text = "Two"; },
+             w * h / 10},
+            {"the piece goes", [&] { piece->SetActive(false); }, w * h / 6},
+            {"the overlay fades in", [&] { dim.color.a = 40, face.color.a = 60; }, w * h},
+            {"further",
+             [&] {
+                 dim.color.a = 90, face.color.a = 150, card.localScale = {0.97f, 0.97f};
+             },
+             w * h},
+            {"further still",
+             [&] {
+                 dim.color.a = 140, face.color.a = 255, card.localScale = {1, 1};
+             },
+             w * h},
+            {"under the settled overlay", [&] { bar->anchoredPosition.x -= 20; }, w * h / 4},
+            {"the overlay goes", [&] { overlay.SetActive(false); }, w * h},
+        });
+}
+
+TEST_F(SdlBackendTest, AScreenClosingAndADimFadingOverAPlainBackdropMatchFullDrawings) {
+    // As when the menu closes for a dialog: the screen fades and shrinks over an opaque
+    // backdrop, then the dialog's dim and card fade in over the backdrop alone.
+    eng::Node& backdrop = scene.CreateNode("Backdrop");
+    backdrop.Stretch();
+    backdrop.AddComponent<eng::Image>().color = {236, 240, 244, 255};
+    BuildScene();
+    eng::Node* menu = scene.FindPath("UIMenu");
+    auto& button = *scene.FindPath("UIMenu/OnePlayer")->GetComponent<eng::Image>();
+    auto& caption = *scene.FindPath("UIMenu/OnePlayer/Label")->GetComponent<eng::Text>();
+    eng::Node& overlay = scene.CreateNode("Overlay");
+    overlay.Stretch();
+    auto& dim = overlay.AddComponent<eng::Image>();
+    dim.color = {28, 36, 48, 0};
+    dim.coversWindow = true;
+    eng::Node& card = overlay.CreateChild("Card");
+    card.sizeDelta = {300, 200};
+    auto& face = card.AddComponent<eng::Image>();
+    face.cornerRadius = 30;
+    face.color = {255, 255, 255, 0};
+    const int w = 360, h = 700;
+    auto fade = [&](std::uint8_t alpha, float scale) {
+        button.color.a = alpha, caption.color.a = alpha;
+        menu->localScale = {scale, scale};
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        step.change();
-        EXPECT_LE(area(eng::sdl::DrawScene(scene, painter, keptTarget, false)), step.mostArea);
-        eng::sdl::SdlPainter once;
-        eng::sdl::DrawScene(scene, once, freshTarget, true);
-        int differing = 0;
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            if (kept[i] != fresh[i]) ++differing;
-        EXPECT_EQ(differing, 0);
-    }
+    const std::size_t held = ExpectRedrawsMatchFullDrawings(
+        w, h,
+        {
+            {"the screen starts closing", [&] { fade(200, 0.99f); }, w * h},
+            {"it goes on", [&] { fade(120, 0.975f); }, w * h},
+            {"and on", [&] { fade(40, 0.965f); }, w * h},
+            {"the screen is gone", [&] { menu->SetActive(false); }, w * h},
+            {"the dim begins", [&] { dim.color.a = 30, face.color.a = 50; }, w * h},
+            {"it deepens",
+             [&] {
+                 dim.color.a = 80, face.color.a = 140, card.localScale = {0.97f, 0.97f};
+             },
+             w * h},
+            {"the dialog settles",
+             [&] {
+                 dim.color.a = 140, face.color.a = 255, card.localScale = {1, 1};
+             },
+             w * h},
+        });
+    EXPECT_LT(held, std::size_t(w) * std::size_t(h) * 4)
+        << "a plain backdrop is not saved as a picture";
 }
 
 TEST(SdlInputTest, MouseAndTouchArriveInCanvasUnits) {

@@ -159,6 +159,26 @@ TEST(ShapeRasterTest, TranslucentFillBlendsWithWhatIsBeneath) {
     }
 }
 
+TEST(ShapeRasterTest, FillsAndStreamedCopiesTouchExactlyTheirPixelsAtAnyAlignment) {
+    // The vector routines begin with single pixels up to an aligned address and end with the
+    // pixels after the last whole vector: every start and length around those edges.
+    std::vector<std::uint32_t> source(64);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = 0xff000000u | std::uint32_t(i * 2654435761u >> 8);
+    for (int start = 0; start < 8; ++start)
+        for (int count = 0; count <= 40; ++count) {
+            SCOPED_TRACE(::testing::Message() << "start " << start << ", count " << count);
+            std::vector<std::uint32_t> filled(64, 7u), copied(64, 7u);
+            Blend::Fill(filled.data() + start, count, 0xffabcdefu);
+            Blend::StreamCopy(copied.data() + start, source.data() + start, count);
+            for (int i = 0; i < 64; ++i) {
+                const bool inside = i >= start && i < start + count;
+                ASSERT_EQ(filled[std::size_t(i)], inside ? 0xffabcdefu : 7u) << i;
+                ASSERT_EQ(copied[std::size_t(i)], inside ? source[std::size_t(i)] : 7u) << i;
+            }
+        }
+}
+
 TEST(ImageRasterTest, UnscaledPicturesLandOnWholePixelsAndScaledOnesKeepTheirArea) {
     eng::render::Bitmap mask;
     mask.width = 10;

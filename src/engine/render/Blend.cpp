@@ -1,11 +1,45 @@
 #include "engine/render/Blend.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 namespace eng::render {
+
+void Blend::Fill(std::uint32_t* row, int count, std::uint32_t pixel) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels a store: a plain loop stores one a cycle, too slow for a whole 4K frame.
+    while (i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15) != 0)
+        row[i++] = pixel;
+    const __m128i four = _mm_set1_epi32(int(pixel));
+    for (; i + 8 <= count; i += 8) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + i), four);
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + i + 4), four);
+    }
+#endif
+    for (; i < count; ++i)
+        row[i] = pixel;
+}
+
+void Blend::StreamCopy(std::uint32_t* row, const std::uint32_t* from, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    while (i < count && (reinterpret_cast<std::uintptr_t>(row + i) & 15) != 0) {
+        row[i] = from[i];
+        ++i;
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(row + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    // Streamed stores are not ordered with later ones: fenced before anyone reads the frame.
+    _mm_sfence();
+#endif
+    for (; i < count; ++i)
+        row[i] = from[i];
+}
 
 void Blend::Span(std::uint32_t* row, int count, Color c, unsigned alpha) {
     SpanFrom(row, row, count, c, alpha);
@@ -19,7 +53,7 @@ void Blend::SpanFrom(std::uint32_t* row, const std::uint32_t* from, int count, C
         return;
     }
     if (alpha >= 255) {
-        std::fill(row, row + count, Opaque(c));
+        Fill(row, count, Opaque(c));
         return;
     }
     int i = 0;

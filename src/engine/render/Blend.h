@@ -36,6 +36,11 @@ class Blend {
         return 0xff000000u | (r << 16) | (g << 8) | b;
     }
 
+    // Sets `count` pixels from `row` (none when `count` <= 0) to `pixel`.
+    static void Fill(std::uint32_t* row, int count, std::uint32_t pixel);
+    // Copies `count` pixels from `from` to `row` past the caches, straight to memory: the old
+    // pixels of `row` are not read first, and the copy does not push out what is cached.
+    static void StreamCopy(std::uint32_t* row, const std::uint32_t* from, int count);
     // Lays `c` with `alpha` over `count` pixels from `row`; 255 fills.
     static void Span(std::uint32_t* row, int count, Color c, unsigned alpha);
     // The same over the pixels of `from`, written to `row` (which may be `from`).

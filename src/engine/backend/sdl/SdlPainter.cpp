@@ -33,6 +33,9 @@ constexpr std::uint64_t kKeepPaints = 120;  // pictures unused this many paints 
 // A still part of the list is kept in a layer once an animation over it has run for a frame
 // and redraws at least this share of the canvas.
 constexpr long long kLayerShareDivisor = 4;
+// The frame is drawn in bands of about this many bytes, which fit in the cache.
+constexpr int kBandBytes = 256 << 10;
+constexpr int kLeastBandRows = 8;
 
 bool EndsWith(const std::string& s, const char* tail) {
     const std::size_t n = std::char_traits<char>::length(tail);
@@ -132,7 +135,7 @@ bool SdlPainter::FontReady(std::string* error) const {
 }
 
 std::size_t SdlPainter::CacheBytes() const {
-    std::size_t bytes = layer_.pixels.capacity() * 4;
+    std::size_t bytes = (layer_.pixels.capacity() + scratch_.capacity()) * 4;
     for (const auto& [key, entry] : texts_)
         bytes += entry.bitmap.Bytes();
     for (const auto& [key, entry] : sprites_)
@@ -165,8 +168,13 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
     }
     UpdateLayer();
     changed_ = dirty_.Rects();
+    // A large rectangle is drawn a band at a time: each band stays in the cache while every item
+    // over it is drawn, instead of the whole frame going to memory and back once per item.
+    const int bandRows =
+        std::max(kLeastBandRows, int(kBandBytes / (4 * std::max(1, target.width))));
     for (const IntRect& rect : changed_)
-        Redraw(target, rect);
+        for (int y = rect.y0; y < rect.y1; y += bandRows)
+            Redraw(target, {rect.x0, y, rect.x1, std::min(rect.y1, y + bandRows)});
     previousFirstChange_ = firstChange_;
     previous_.swap(items_);
     EvictUnused();
@@ -237,10 +245,10 @@ void SdlPainter::FindChanges() {
 }
 
 void SdlPainter::ReleaseLayer() {
-    if (layer_.pixels.empty()) return;
+    const bool heldPixels = !layer_.pixels.empty();
     layer_ = Layer{};
     // A layer is as large as the canvas; the allocator is asked to hand the pages back.
-    malloc_trim(0);
+    if (heldPixels) malloc_trim(0);
 }
 
 void SdlPainter::UpdateLayer() {
@@ -252,6 +260,15 @@ void SdlPainter::UpdateLayer() {
     }
     // The layer holds its items as long as none of them changed.
     if (layer_.count > 0 && layer_.count <= firstChange_) return;
+    if (std::uint32_t colour = 0; FlatGround(firstChange_, colour)) {
+        // Nothing to draw or hold: the ground under the animation is one colour.
+        ReleaseLayer();
+        layer_.area = canvasRect_;
+        layer_.count = firstChange_;
+        layer_.flat = true;
+        layer_.colour = colour;
+        return;
+    }
     layer_ = Layer{};
     // Only once the same part has stayed still over two frames: a one-off change does not pay
     // for drawing a layer.
@@ -266,6 +283,15 @@ void SdlPainter::UpdateLayer() {
     const std::size_t cover = TopCover(layer_.area, layer_.count);
     for (std::size_t i = cover == kNone ? 0 : cover; i < layer_.count; ++i)
         DrawItem(layer, layer_.area, items_[i]);
+}
+
+bool SdlPainter::FlatGround(std::size_t count, std::uint32_t& colour) const {
+    const std::size_t cover = TopCover(canvasRect_, count);
+    colour =
+        cover == kNone ? Blend::Opaque(view_.background) : Blend::Opaque(items_[cover].cmd.color);
+    for (std::size_t i = cover == kNone ? 0 : cover + 1; i < count; ++i)
+        if (!items_[i].bounds.Intersect(canvasRect_).Empty()) return false;
+    return true;
 }
 
 std::size_t SdlPainter::TopCover(const IntRect& rect, std::size_t end) const {
@@ -295,20 +321,32 @@ std::size_t SdlPainter::TopCover(const IntRect& rect, std::size_t end) const {
 void SdlPainter::Redraw(const PixelTarget& target, const IntRect& rect) {
     const IntRect area = rect.Intersect(canvasRect_);
     if (!area.Empty()) {
-        const bool layerFits = layer_.count > 0 && layer_.area.Contains(area);
-        const std::size_t cover = TopCover(area, items_.size());
-        std::size_t start = 0;
-        if (cover != kNone && (!layerFits || cover >= layer_.count)) {
-            start = cover;
-        } else {
-            // What lies beneath the items still to draw: the saved layer, or the background.
-            const std::size_t ground = layerFits ? layer_.count : 0;
-            start = ground + LayGround(target, area, ground, layerFits);
-        }
-        for (std::size_t i = start; i < items_.size(); ++i)
-            if (!items_[i].bounds.Intersect(area).Empty()) DrawItem(target, area, items_[i]);
+        // Composed in a scratch band that stays in the cache, then written to the frame once,
+        // past the cache: the frame's old pixels are never read.
+        const int w = area.x1 - area.x0;
+        scratch_.resize(std::max(scratch_.size(), std::size_t(w) * std::size_t(area.y1 - area.y0)));
+        const PixelTarget band{scratch_.data() - area.x0 - std::ptrdiff_t(area.y0) * w, area.x1,
+                               area.y1, w};
+        Compose(band, area);
+        for (int y = area.y0; y < area.y1; ++y)
+            Blend::StreamCopy(target.Row(y) + area.x0, band.Row(y) + area.x0, w);
     }
     Bars(target, rect);
+}
+
+void SdlPainter::Compose(const PixelTarget& target, const IntRect& area) const {
+    const bool layerFits = layer_.count > 0 && layer_.area.Contains(area);
+    const std::size_t cover = TopCover(area, items_.size());
+    std::size_t start = 0;
+    if (cover != kNone && (!layerFits || cover >= layer_.count)) {
+        start = cover;
+    } else {
+        // What lies beneath the items still to draw: the saved layer, or the background.
+        const std::size_t ground = layerFits ? layer_.count : 0;
+        start = ground + LayGround(target, area, ground, layerFits);
+    }
+    for (std::size_t i = start; i < items_.size(); ++i)
+        if (!items_[i].bounds.Intersect(area).Empty()) DrawItem(target, area, items_[i]);
 }
 
 std::size_t SdlPainter::LayGround(const PixelTarget& target, const IntRect& area, std::size_t next,
@@ -329,16 +367,25 @@ std::size_t SdlPainter::LayGround(const PixelTarget& target, const IntRect& area
                         int(std::floor(box.centre.y + box.half.y))}
                     .Intersect(area);
     }
-    const std::uint32_t background = Blend::Opaque(view_.background);
+    // A flat ground is filled; a drawn one copied from the layer. Either way the box over it is
+    // laid in the same pass over its whole pixels.
+    const bool flat = !fromLayer || layer_.flat;
+    const std::uint32_t ground =
+        fromLayer && layer_.flat ? layer_.colour : Blend::Opaque(view_.background);
     const std::uint32_t dimmed =
-        over ? Blend::Over(background, over->cmd.color, over->cmd.color.a) : background;
+        over ? Blend::Over(ground, over->cmd.color, over->cmd.color.a) : ground;
     const int w = layer_.area.x1 - layer_.area.x0;
     for (int y = area.y0; y < area.y1; ++y) {
         std::uint32_t* row = target.Row(y);
         const bool crossed = !solid.Empty() && y >= solid.y0 && y < solid.y1;
-        if (!fromLayer) {
-            std::fill(row + area.x0, row + area.x1, background);
-            if (crossed) std::fill(row + solid.x0, row + solid.x1, dimmed);
+        if (flat) {
+            if (!crossed) {
+                Blend::Fill(row + area.x0, area.x1 - area.x0, ground);
+                continue;
+            }
+            Blend::Fill(row + area.x0, solid.x0 - area.x0, ground);
+            Blend::Fill(row + solid.x0, solid.x1 - solid.x0, dimmed);
+            Blend::Fill(row + solid.x1, area.x1 - solid.x1, ground);
             continue;
         }
         const std::uint32_t* from =

@@ -42,7 +42,7 @@ class SdlPainter {
                                               bool full = false);
     // False (with the reason) when no font could be opened; texts are then skipped.
     bool FontReady(std::string* error) const;
-    // Bytes held by cached art, texts and the saved layer.
+    // Bytes held by cached art, texts, the saved layer and the band being composed.
     std::size_t CacheBytes() const;
 
   private:
@@ -58,11 +58,14 @@ class SdlPainter {
         const render::Bitmap* bitmap = nullptr;
         render::Placement placement;
     };
-    // The first `count` items of a frame drawn over the background, for the canvas area.
+    // The first `count` items of a frame drawn over the background, for the canvas area. When
+    // they come out as one colour all over it (a screen's backdrop), that colour is all it keeps.
     struct Layer {
         std::vector<std::uint32_t> pixels;
         render::IntRect area;
         std::size_t count = 0;
+        bool flat = false;
+        std::uint32_t colour = 0;
     };
     using TextKey = std::tuple<std::string, bool, int, int, int>;
     using SpriteKey = std::tuple<std::string, int, int>;
@@ -73,6 +76,8 @@ class SdlPainter {
     void UpdateLayer();
     void ReleaseLayer();
     void Redraw(const render::PixelTarget& target, const render::IntRect& rect);
+    // Draws the frame's pixels in `area` (inside the canvas) into `target`.
+    void Compose(const render::PixelTarget& target, const render::IntRect& area) const;
     // Puts down in `area` what lies beneath item `next` (the saved layer, or the background) and
     // returns how many items from `next` on were drawn with it.
     std::size_t LayGround(const render::PixelTarget& target, const render::IntRect& area,
@@ -82,6 +87,8 @@ class SdlPainter {
     void Bars(const render::PixelTarget& target, const render::IntRect& clip) const;
     // The index of the topmost opaque box before `end` that hides all of `rect`, or kNone.
     std::size_t TopCover(const render::IntRect& rect, std::size_t end) const;
+    // Whether the first `count` items draw one colour over the whole canvas; sets `colour`.
+    bool FlatGround(std::size_t count, std::uint32_t& colour) const;
     static constexpr std::size_t kNone = std::size_t(-1);
     const render::Bitmap* SpriteBitmap(const std::string& sprite, int width, int height);
     const render::Bitmap* TextBitmap(const render::DrawCommand& cmd, int pixelSize, int wrapWidth);
@@ -105,6 +112,7 @@ class SdlPainter {
     render::DirtyRegion dirty_;
     std::vector<render::IntRect> changed_;
     Layer layer_;
+    std::vector<std::uint32_t> scratch_;  // the band being composed
 };
 
 }  // namespace eng::sdl
