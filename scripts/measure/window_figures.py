@@ -12,11 +12,13 @@ xdotool as a player would:
     threads (context switches in /proc/PID/task/*/status) and its CPU time,
 and reads the first paint from the game's log and the resident memory at the end.
 
-    xvfb-run -a -s "-screen 0 3840x3840x24" scripts/measure/window_figures.py \\
+    xvfb-run -a -s "-screen 0 3840x3840x24 -noreset" scripts/measure/window_figures.py \\
         old=/path/to/old/kinrow new=build/src/app/kinrow [--sizes 518x921,1920x1080] [--reps 3]
 
 The screen must hold the whole window: X delivers no clicks beyond its edge, so a 2160x3840
-window needs a screen at least 3840 pixels high. --audio dummy gives the game SDL's dummy sound
+window needs a screen at least 3840 pixels high. Without -noreset Xvfb starts itself again each
+time its last client leaves, and the next game's start waits for that: 30 to 50 ms more in its
+first paint than on a desktop, whose X server never does so. --audio dummy gives the game SDL's dummy sound
 driver, whose thread wakes like a real device's, where the machine has no sound card.
 
 Prints one line per run and a median summary per build and size.

@@ -518,6 +518,31 @@ TEST(SdlAppTest, CtrlQIsTheQuitShortcutAndNoGameKey) {
 }
 
 // The window's close button (SDL_QUIT) and Ctrl+Q both end the loop at once, with exit code 0.
+TEST(SdlAppTest, OpeningTheWindowLeavesTheUsersComposeSettingAsItWas) {
+    // The compose table is skipped only while the display opens; programs the game starts later
+    // (the link opener) must see the user's own setting, or none.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const char* before : {"/home/someone/.XCompose", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(before ? before : "unset");
+        if (before)
+            setenv("XCOMPOSEFILE", before, 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        {
+            eng::SdlApp app;
+            std::string error;
+            ASSERT_TRUE(app.Open(eng::WindowOptions{360, 640}, &error)) << error;
+            const char* after = std::getenv("XCOMPOSEFILE");
+            if (before)
+                EXPECT_STREQ(after, before);
+            else
+                EXPECT_EQ(after, nullptr);
+        }
+        SDL_Quit();
+    }
+    unsetenv("XCOMPOSEFILE");
+}
+
 TEST(SdlAppTest, TheCloseButtonAndCtrlQEndTheRun) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

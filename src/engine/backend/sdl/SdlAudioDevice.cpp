@@ -7,6 +7,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/backend/sdl/MixerLibrary.h"
 
 namespace eng::sdl {
 namespace {
@@ -42,7 +43,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     if (!available_) return;
     CloseDevice();
     for (auto& [clip, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mixer_->FreeChunk(chunk);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -53,6 +54,7 @@ Uint32 SdlAudioDevice::FinishedEvent() {
 
 bool SdlAudioDevice::Open(std::string* error) {
     if (available_) return true;
+    if (!(mixer_ = MixerLibrary::Get(error))) return false;
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no sound system: ") + SDL_GetError();
@@ -70,22 +72,22 @@ bool SdlAudioDevice::Open(std::string* error) {
 
 bool SdlAudioDevice::OpenDevice(std::string* error) {
     if (deviceOpen_) return true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = std::string("no sound device: ") + Mix_GetError();
+    if (mixer_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (error) *error = std::string("no sound device: ") + SDL_GetError();
         return false;
     }
     deviceOpen_ = true;
-    Mix_AllocateChannels(kChannels);
+    mixer_->AllocateChannels(kChannels);
     channels_.assign(kChannels, Playing{});
-    Mix_ChannelFinished(&ReportFinished);
+    mixer_->ChannelFinished(&ReportFinished);
     return true;
 }
 
 void SdlAudioDevice::CloseDevice() {
     if (!deviceOpen_) return;
-    Mix_ChannelFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    mixer_->ChannelFinished(nullptr);
+    mixer_->HaltChannel(-1);
+    mixer_->CloseAudio();
     deviceOpen_ = false;
     channels_.assign(kChannels, Playing{});
 }
@@ -93,9 +95,9 @@ void SdlAudioDevice::CloseDevice() {
 Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
     const std::string path = Assets::Resolve(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mixer_->LoadWAV(path.c_str());
     if (!chunk)
-        log::Error("Sound '", clip, "' could not be loaded from ", path, ": ", Mix_GetError());
+        log::Error("Sound '", clip, "' could not be loaded from ", path, ": ", SDL_GetError());
     chunks_[clip] = chunk;
     return chunk;
 }
@@ -109,7 +111,7 @@ double SdlAudioDevice::ClipSeconds(const std::string& clip) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     double seconds = 0.0;
-    if (chunk && Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0)
+    if (chunk && mixer_->QuerySpec(&frequency, &format, &channels) && frequency > 0)
         seconds =
             double(chunk->alen) / (double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8));
     if (!wasOpen) OnSoundFinished();
@@ -124,9 +126,9 @@ int SdlAudioDevice::Start(const std::string& clip, bool loop, float volume, int 
     }
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mixer_->PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= int(channels_.size())) return -1;
-    Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    mixer_->Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     channels_[std::size_t(channel)] = {play, clip, loop, volume};
     return play;
 }
@@ -147,7 +149,7 @@ int SdlAudioDevice::ChannelOf(int play) const {
     // A channel is reused by later sounds: it belongs to `play` only while it carries it.
     if (!deviceOpen_) return -1;
     for (std::size_t c = 0; c < channels_.size(); ++c)
-        if (channels_[c].play == play && Mix_Playing(int(c))) return int(c);
+        if (channels_[c].play == play && mixer_->Playing(int(c))) return int(c);
     return -1;
 }
 
@@ -156,7 +158,7 @@ void SdlAudioDevice::Stop(int play) {
     std::erase_if(suspended_, [play](const Playing& p) { return p.play == play; });
     if (const int channel = ChannelOf(play); channel >= 0) {
         channels_[std::size_t(channel)] = Playing{};
-        Mix_HaltChannel(channel);
+        mixer_->HaltChannel(channel);
     }
 }
 
@@ -168,7 +170,7 @@ bool SdlAudioDevice::IsPlaying(int play) const {
 }
 
 void SdlAudioDevice::OnSoundFinished() {
-    if (deviceOpen_ && Mix_Playing(-1) == 0) CloseDevice();
+    if (deviceOpen_ && mixer_->Playing(-1) == 0) CloseDevice();
 }
 
 void SdlAudioDevice::SetBackground(bool background) {
@@ -176,7 +178,7 @@ void SdlAudioDevice::SetBackground(bool background) {
     background_ = background;
     if (background) {
         for (std::size_t c = 0; c < channels_.size(); ++c)
-            if (channels_[c].loop && Mix_Playing(int(c))) suspended_.push_back(channels_[c]);
+            if (channels_[c].loop && mixer_->Playing(int(c))) suspended_.push_back(channels_[c]);
         CloseDevice();
         return;
     }

@@ -16,6 +16,8 @@
 
 namespace eng::sdl {
 
+struct MixerLibrary;
+
 class SdlAudioDevice : public AudioDevice {
   public:
     SdlAudioDevice() = default;
@@ -59,6 +61,7 @@ class SdlAudioDevice : public AudioDevice {
     void CloseDevice();
     int Start(const std::string& clip, bool loop, float volume, int play);
 
+    const MixerLibrary* mixer_ = nullptr;  // set once a sound output was found
     bool available_ = false;
     bool deviceOpen_ = false;
     bool background_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -26,6 +27,36 @@ void AvoidBusAutolaunch() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
+// Xlib reads the input method's compose table (some thousand lines) as SDL opens the display,
+// a third of the time SDL takes to start. The table serves typed text, which the game never
+// takes, so it is pointed at an empty file while the display opens; the setting is put back
+// right after, so programs the game starts see the user's own.
+class ComposeTableSkipped {
+  public:
+    ComposeTableSkipped() {
+        if (const char* file = std::getenv(kName)) saved_ = file, hadOne_ = true;
+        setenv(kName, "/dev/null", 1);
+    }
+    ~ComposeTableSkipped() {
+        if (hadOne_)
+            setenv(kName, saved_.c_str(), 1);
+        else
+            unsetenv(kName);
+    }
+    ComposeTableSkipped(const ComposeTableSkipped&) = delete;
+    ComposeTableSkipped& operator=(const ComposeTableSkipped&) = delete;
+
+  private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    std::string saved_;
+    bool hadOne_ = false;
+};
+
+bool StartVideo() {
+    const ComposeTableSkipped skipped;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() = default;
@@ -41,7 +72,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     AvoidBusAutolaunch();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartVideo()) {
         if (error) *error = std::string("the display could not be opened: ") + SDL_GetError();
         return false;
     }
