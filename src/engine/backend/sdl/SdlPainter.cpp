@@ -175,6 +175,8 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
     for (const IntRect& rect : changed_)
         for (int y = rect.y0; y < rect.y1; y += bandRows)
             Redraw(target, {rect.x0, y, rect.x1, std::min(rect.y1, y + bandRows)});
+    // A settled frame needs no band: its memory is handed back until something changes.
+    if (changed_.empty()) std::vector<std::uint32_t>().swap(scratch_);
     previousFirstChange_ = firstChange_;
     previous_.swap(items_);
     EvictUnused();
