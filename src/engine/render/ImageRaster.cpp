@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/render/Blend.h"
+#include "engine/render/ImageSpan.h"
+#include "engine/render/ScaledRows.h"
 
 namespace eng::render {
 namespace {
@@ -12,39 +14,18 @@ int Round(float v) {
     return int(std::floor(v + 0.5f));
 }
 
-// One texel with the tint applied, premultiplied.
-std::uint32_t Tinted(const Bitmap& bitmap, std::size_t i, Color tint) {
-    if (bitmap.IsMask()) {
-        const unsigned a = (unsigned(bitmap.mask[i]) * tint.a + 127) / 255;
-        return (a << 24) | (((tint.r * a + 127) / 255) << 16) | (((tint.g * a + 127) / 255) << 8) |
-               ((tint.b * a + 127) / 255);
-    }
-    const std::uint32_t p = bitmap.colour[i];
-    auto mul = [](unsigned v, unsigned k) { return (v * k + 127) / 255; };
-    const unsigned a = mul(p >> 24, tint.a);
-    const unsigned r = mul(mul((p >> 16) & 0xff, tint.r), tint.a);
-    const unsigned g = mul(mul((p >> 8) & 0xff, tint.g), tint.a);
-    const unsigned b = mul(mul(p & 0xff, tint.b), tint.a);
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
+// Rows of texels laid one to one at whole pixels from (left, top).
 void OneToOne(const PixelTarget& target, const IntRect& area, const Bitmap& bitmap, int left,
               int top, Color tint) {
-    const bool plainMask = bitmap.IsMask();
-    const bool plainTint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const int count = area.x1 - area.x0;
     for (int y = area.y0; y < area.y1; ++y) {
-        std::uint32_t* row = target.Row(y);
-        const std::size_t base = std::size_t(y - top) * std::size_t(bitmap.width);
-        for (int x = area.x0; x < area.x1; ++x) {
-            const std::size_t i = base + std::size_t(x - left);
-            if (plainMask) {
-                const unsigned m = bitmap.mask[i];
-                if (m) row[x] = Blend::Over(row[x], tint, (m * tint.a + 127) / 255);
-            } else if (const std::uint32_t texel = bitmap.colour[i]; texel >> 24) {
-                const std::uint32_t t = plainTint ? texel : Tinted(bitmap, i, tint);
-                row[x] = (t >> 24) == 255 ? t : Blend::OverPremultiplied(row[x], t);
-            }
-        }
+        const std::size_t from = std::size_t(y - top) * std::size_t(bitmap.width) +
+                                 std::size_t(area.x0 - left);
+        std::uint32_t* row = target.Row(y) + area.x0;
+        if (bitmap.IsMask())
+            ImageSpan::Coverage(row, bitmap.mask.data() + from, count, tint);
+        else
+            ImageSpan::Texels(row, bitmap.colour.data() + from, count, tint);
     }
 }
 
@@ -95,80 +76,19 @@ std::uint32_t ColourAt(const Bitmap& bitmap, const Footprint& f, Color tint) {
            (mul(mul(out(2), tint.g), tint.a) << 8) | mul(mul(out(3), tint.b), tint.a);
 }
 
-// One axis of an unturned, scaled bitmap: for each pixel column (or row), its two texels and
-// the 8-bit weight of the second; a texel outside the bitmap gets no weight.
-struct Taps {
-    std::vector<int> first, second;
-    std::vector<unsigned> weight;  // of the second texel, 0..256
-    std::vector<unsigned> keepFirst;
-
-    Taps(int from, int to, float pivot, float topLeft, float texelsPerPixel, int texels) {
-        const std::size_t n = std::size_t(std::max(0, to - from));
-        first.resize(n), second.resize(n), weight.resize(n), keepFirst.resize(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const float u = (float(from + int(i)) + 0.5f - pivot - topLeft) * texelsPerPixel;
-            const int fu = int((u + 0.5f) * 256.0f);
-            const int t0 = (fu >> 8) - 1;
-            unsigned w = unsigned(fu & 0xff), k = 256 - w;
-            if (t0 < 0 || t0 >= texels) k = 0;
-            if (t0 + 1 < 0 || t0 + 1 >= texels) w = 0;
-            first[i] = std::clamp(t0, 0, std::max(0, texels - 1));
-            second[i] = std::clamp(t0 + 1, 0, std::max(0, texels - 1));
-            weight[i] = w;
-            keepFirst[i] = k;
-        }
-    }
-};
-
-std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, unsigned ka, unsigned kb) {
-    const std::uint32_t rb = (((a & 0xff00ffu) * ka + (b & 0xff00ffu) * kb) >> 8) & 0xff00ffu;
-    const std::uint32_t ag =
-        ((((a >> 8) & 0xff00ffu) * ka + ((b >> 8) & 0xff00ffu) * kb)) & 0xff00ff00u;
-    return rb | ag;
-}
-
 }  // namespace
 
 void ImageRaster::Scaled(const PixelTarget& target, const IntRect& area, const Bitmap& bitmap,
                          const Placement& p, Color tint) {
-    const Taps cols(area.x0, area.x1, p.pivot.x, p.topLeft.x, float(bitmap.width) / p.size.x,
-                    bitmap.width);
-    const Taps rows(area.y0, area.y1, p.pivot.y, p.topLeft.y, float(bitmap.height) / p.size.y,
-                    bitmap.height);
-    const bool plainTint = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    const std::size_t w = std::size_t(bitmap.width);
+    ScaledRows rows(bitmap, p, area);
+    const int count = area.x1 - area.x0;
     for (int y = area.y0; y < area.y1; ++y) {
-        const std::size_t j = std::size_t(y - area.y0);
-        const unsigned ky0 = rows.keepFirst[j], ky1 = rows.weight[j];
-        if (!ky0 && !ky1) continue;
-        const std::size_t r0 = std::size_t(rows.first[j]) * w, r1 = std::size_t(rows.second[j]) * w;
-        std::uint32_t* row = target.Row(y);
-        for (int x = area.x0; x < area.x1; ++x) {
-            const std::size_t i = std::size_t(x - area.x0);
-            const unsigned kx0 = cols.keepFirst[i], kx1 = cols.weight[i];
-            const std::size_t c0 = std::size_t(cols.first[i]), c1 = std::size_t(cols.second[i]);
-            if (bitmap.IsMask()) {
-                const unsigned top = bitmap.mask[r0 + c0] * kx0 + bitmap.mask[r0 + c1] * kx1;
-                const unsigned bottom = bitmap.mask[r1 + c0] * kx0 + bitmap.mask[r1 + c1] * kx1;
-                const unsigned m = ((top >> 8) * ky0 + (bottom >> 8) * ky1) >> 8;
-                if (m) row[x] = Blend::Over(row[x], tint, (m * tint.a + 127) / 255);
-                continue;
-            }
-            const std::uint32_t top =
-                Lerp(bitmap.colour[r0 + c0], bitmap.colour[r0 + c1], kx0, kx1);
-            const std::uint32_t bottom =
-                Lerp(bitmap.colour[r1 + c0], bitmap.colour[r1 + c1], kx0, kx1);
-            std::uint32_t t = Lerp(top, bottom, ky0, ky1);
-            if (!(t >> 24)) continue;
-            if (!plainTint) {
-                auto mul = [](unsigned v, unsigned k) { return (v * k + 127) / 255; };
-                t = (mul(t >> 24, tint.a) << 24) |
-                    (mul(mul((t >> 16) & 0xff, tint.r), tint.a) << 16) |
-                    (mul(mul((t >> 8) & 0xff, tint.g), tint.a) << 8) |
-                    mul(mul(t & 0xff, tint.b), tint.a);
-            }
-            row[x] = Blend::OverPremultiplied(row[x], t);
-        }
+        if (!rows.Reaches(y)) continue;
+        std::uint32_t* row = target.Row(y) + area.x0;
+        if (bitmap.IsMask())
+            ImageSpan::Coverage(row, rows.Coverage(y), count, tint);
+        else
+            ImageSpan::Texels(row, rows.Texels(y), count, tint);
     }
 }
 

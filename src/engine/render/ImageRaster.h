@@ -48,7 +48,7 @@ class ImageRaster {
     static bool IsOneToOne(const Bitmap& bitmap, const Placement& placement);
 
   private:
-    // Scaled but not turned: each row and column's texels found once.
+    // Scaled but not turned: resampled a row at a time, each texel row filtered across once.
     static void Scaled(const PixelTarget& target, const IntRect& area, const Bitmap& bitmap,
                        const Placement& placement, Color tint);
 };

@@ -1,0 +1,122 @@
+#include "engine/render/ImageSpan.h"
+
+#include "engine/render/Blend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::render {
+namespace {
+
+// v * k / 255, rounded, for 8-bit v and k.
+unsigned Mul(unsigned v, unsigned k) {
+    return (v * k + 127) / 255;
+}
+
+bool Plain(Color tint) {
+    return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+}
+
+std::uint32_t Tinted(std::uint32_t t, Color tint) {
+    return (Mul(t >> 24, tint.a) << 24) | (Mul(Mul((t >> 16) & 0xff, tint.r), tint.a) << 16) |
+           (Mul(Mul((t >> 8) & 0xff, tint.g), tint.a) << 8) | Mul(Mul(t & 0xff, tint.b), tint.a);
+}
+
+#if defined(__SSE2__)
+// (x + 127) / 255 in each 16-bit lane, exact for every x up to 255 * 255.
+__m128i Div255(__m128i x) {
+    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// `fresh` where the 32-bit lanes of `keep` are clear, `old` where they are set.
+__m128i Select(__m128i keep, __m128i old, __m128i fresh) {
+    return _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, fresh));
+}
+
+// Blend::Over of two pixels (16-bit lanes b, g, r, a each) with the weights in `w` (each
+// pixel's weight in its four lanes); the alpha lanes are left for the caller to set.
+__m128i Over(__m128i dst, __m128i colour, __m128i w) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dst, keep), _mm_mullo_epi16(colour, w)),
+                          8);
+}
+
+// Blend::OverPremultiplied of two pixels, 16-bit lanes, before the clamp to 255.
+__m128i OverPremultiplied(__m128i dst, __m128i src) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), _mm_add_epi16(a, _mm_srli_epi16(a, 7)));
+    return _mm_add_epi16(src, _mm_srli_epi16(_mm_mullo_epi16(dst, keep), 8));
+}
+#endif
+
+}  // namespace
+
+void ImageSpan::Coverage(std::uint32_t* row, const std::uint8_t* coverage, int count, Color tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time: their weights in one register, then two pixels per blend.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi16(short(tint.a));
+    const __m128i colour = _mm_setr_epi16(short(tint.b), short(tint.g), short(tint.r), 0,
+                                          short(tint.b), short(tint.g), short(tint.r), 0);
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i m8 =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + i));  // upper half 0
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m8, zero)) == 0xffff) continue;
+        const __m128i m = _mm_unpacklo_epi8(m8, zero);
+        const __m128i a = tint.a == 255 ? m : Div255(_mm_mullo_epi16(m, alpha));
+        const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+        const __m128i none = _mm_cmpeq_epi16(m, zero);
+        for (int half = 0; half < 2; ++half) {
+            __m128i* p = reinterpret_cast<__m128i*>(row + i + 4 * half);
+            const __m128i d = _mm_loadu_si128(p);
+            const __m128i w4 = half ? _mm_unpackhi_epi16(w, w) : _mm_unpacklo_epi16(w, w);
+            const __m128i lo = Over(_mm_unpacklo_epi8(d, zero), colour, _mm_unpacklo_epi32(w4, w4));
+            const __m128i hi = Over(_mm_unpackhi_epi8(d, zero), colour, _mm_unpackhi_epi32(w4, w4));
+            const __m128i keep =
+                half ? _mm_unpackhi_epi16(none, none) : _mm_unpacklo_epi16(none, none);
+            _mm_storeu_si128(p, Select(keep, d, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque)));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        if (const unsigned m = coverage[i]) row[i] = Blend::Over(row[i], tint, Mul(m, tint.a));
+}
+
+void ImageSpan::Texels(std::uint32_t* row, const std::uint32_t* texels, int count, Color tint) {
+    const bool plain = Plain(tint);
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, two in each register of 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(int(0xff000000u));
+    const __m128i colour = _mm_setr_epi16(short(tint.b), short(tint.g), short(tint.r), 255,
+                                          short(tint.b), short(tint.g), short(tint.r), 255);
+    const __m128i alpha = _mm_set1_epi16(short(tint.a));
+    auto tinted = [&](__m128i t) {
+        return Div255(_mm_mullo_epi16(Div255(_mm_mullo_epi16(t, colour)), alpha));
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        const __m128i none = _mm_cmpeq_epi32(_mm_and_si128(t, alphaBits), zero);
+        if (_mm_movemask_epi8(none) == 0xffff) continue;
+        __m128i* p = reinterpret_cast<__m128i*>(row + i);
+        const __m128i d = _mm_loadu_si128(p);
+        __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
+        if (!plain) lo = tinted(lo), hi = tinted(hi);
+        lo = OverPremultiplied(_mm_unpacklo_epi8(d, zero), lo);
+        hi = OverPremultiplied(_mm_unpackhi_epi8(d, zero), hi);
+        _mm_storeu_si128(p, Select(none, d, _mm_or_si128(_mm_packus_epi16(lo, hi), alphaBits)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t t = texels[i];
+        if (!(t >> 24)) continue;
+        row[i] = Blend::OverPremultiplied(row[i], plain ? t : Tinted(t, tint));
+    }
+}
+
+}  // namespace eng::render

@@ -1,0 +1,173 @@
+#include "engine/render/ScaledRows.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace eng::render {
+namespace {
+
+#if defined(__SSE2__)
+// (a * ka + b * kb) >> 8 in each 16-bit lane; ka + kb <= 256 keeps 8-bit a, b in range.
+__m128i Lerp(__m128i a, __m128i b, __m128i ka, __m128i kb) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, ka), _mm_mullo_epi16(b, kb)), 8);
+}
+__m128i Load(const std::uint16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+}  // namespace
+
+ScaledRows::Axis::Axis(int from, int to, float pivot, float topLeft, float texelsPerPixel,
+                       int texels) {
+    const std::size_t n = std::size_t(std::max(0, to - from));
+    first.resize(n), second.resize(n), keepFirst.resize(n), weight.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        // The pixel's centre in texels (whose centres are at +0.5), in 256ths, shifted by one
+        // texel so that the floor of every coordinate in range is a plain cast.
+        const float u = (float(from + int(i)) + 0.5f - pivot - topLeft) * texelsPerPixel;
+        const int fu = int((u + 0.5f) * 256.0f);
+        const int t0 = (fu >> 8) - 1;
+        unsigned w = unsigned(fu & 0xff), k = 256 - w;
+        if (t0 < 0 || t0 >= texels) k = 0;
+        if (t0 + 1 < 0 || t0 + 1 >= texels) w = 0;
+        first[i] = std::clamp(t0, 0, std::max(0, texels - 1));
+        second[i] = std::clamp(t0 + 1, 0, std::max(0, texels - 1));
+        keepFirst[i] = std::uint16_t(k);
+        weight[i] = std::uint16_t(w);
+    }
+}
+
+ScaledRows::ScaledRows(const Bitmap& bitmap, const Placement& p, const IntRect& area)
+    : bitmap_(bitmap),
+      y0_(area.y0),
+      columns_(std::max(0, area.x1 - area.x0)),
+      cols_(area.x0, area.x1, p.pivot.x, p.topLeft.x, float(bitmap.width) / p.size.x,
+            bitmap.width),
+      rows_(area.y0, area.y1, p.pivot.y, p.topLeft.y, float(bitmap.height) / p.size.y,
+            bitmap.height) {
+    const std::size_t n = std::size_t(columns_);
+    const std::size_t lanes = bitmap.IsMask() ? n : 4 * n;
+    for (Filtered& slot : slot_)
+        slot.lanes.resize(lanes);
+    if (bitmap.IsMask()) {
+        coverage_.resize(n);
+        return;
+    }
+    texels_.resize(n);
+    keepFirst4_.resize(lanes), weight4_.resize(lanes);
+    for (std::size_t i = 0; i < lanes; ++i)
+        keepFirst4_[i] = cols_.keepFirst[i / 4], weight4_[i] = cols_.weight[i / 4];
+}
+
+bool ScaledRows::Reaches(int y) const {
+    const std::size_t j = std::size_t(y - y0_);
+    return rows_.keepFirst[j] || rows_.weight[j];
+}
+
+const std::uint16_t* ScaledRows::Across(int r, int keep) {
+    for (const Filtered& slot : slot_)
+        if (slot.texelRow == r) return slot.lanes.data();
+    Filtered& slot = slot_[slot_[0].texelRow == keep ? 1 : 0];
+    slot.texelRow = r;
+    if (bitmap_.IsMask())
+        FilterMask(r, slot.lanes.data());
+    else
+        FilterColour(r, slot.lanes.data());
+    return slot.lanes.data();
+}
+
+void ScaledRows::FilterMask(int r, std::uint16_t* out) const {
+    const std::uint8_t* src = bitmap_.mask.data() + std::size_t(r) * std::size_t(bitmap_.width);
+    const int* first = cols_.first.data();
+    const int* second = cols_.second.data();
+    const std::uint16_t* k0 = cols_.keepFirst.data();
+    const std::uint16_t* k1 = cols_.weight.data();
+    for (int i = 0; i < columns_; ++i)
+        out[i] = std::uint16_t((src[first[i]] * k0[i] + src[second[i]] * k1[i]) >> 8);
+}
+
+void ScaledRows::FilterColour(int r, std::uint16_t* out) const {
+    const std::uint32_t* src =
+        bitmap_.colour.data() + std::size_t(r) * std::size_t(bitmap_.width);
+    const int* first = cols_.first.data();
+    const int* second = cols_.second.data();
+    int i = 0;
+#if defined(__SSE2__)
+    // Two pixels per register: their texels' channels in 16-bit lanes.
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [&](const int* at) {
+        const __m128i a = _mm_cvtsi32_si128(int(src[at[0]]));
+        const __m128i b = _mm_cvtsi32_si128(int(src[at[1]]));
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi32(a, b), zero);
+    };
+    for (; i + 2 <= columns_; i += 2) {
+        const std::size_t lane = 4 * std::size_t(i);
+        const __m128i v = Lerp(pair(first + i), pair(second + i), Load(keepFirst4_.data() + lane),
+                               Load(weight4_.data() + lane));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lane), v);
+    }
+#endif
+    for (; i < columns_; ++i) {
+        const std::uint32_t a = src[first[i]], b = src[second[i]];
+        const unsigned ka = cols_.keepFirst[std::size_t(i)], kb = cols_.weight[std::size_t(i)];
+        for (int c = 0; c < 4; ++c)
+            out[4 * i + c] =
+                std::uint16_t((((a >> (8 * c)) & 0xff) * ka + ((b >> (8 * c)) & 0xff) * kb) >> 8);
+    }
+}
+
+const std::uint8_t* ScaledRows::Coverage(int y) {
+    const std::size_t j = std::size_t(y - y0_);
+    const int r0 = rows_.first[j], r1 = rows_.second[j];
+    const std::uint16_t* top = Across(r0, r1);
+    const std::uint16_t* bottom = Across(r1, r0);
+    const unsigned ka = rows_.keepFirst[j], kb = rows_.weight[j];
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i k0 = _mm_set1_epi16(short(ka)), k1 = _mm_set1_epi16(short(kb));
+    for (; i + 16 <= columns_; i += 16) {
+        const __m128i lo = Lerp(Load(top + i), Load(bottom + i), k0, k1);
+        const __m128i hi = Lerp(Load(top + i + 8), Load(bottom + i + 8), k0, k1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(coverage_.data() + i),
+                         _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < columns_; ++i)
+        coverage_[std::size_t(i)] = std::uint8_t((top[i] * ka + bottom[i] * kb) >> 8);
+    return coverage_.data();
+}
+
+const std::uint32_t* ScaledRows::Texels(int y) {
+    const std::size_t j = std::size_t(y - y0_);
+    const int r0 = rows_.first[j], r1 = rows_.second[j];
+    const std::uint16_t* top = Across(r0, r1);
+    const std::uint16_t* bottom = Across(r1, r0);
+    const unsigned ka = rows_.keepFirst[j], kb = rows_.weight[j];
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels (sixteen lanes) at a time.
+    const __m128i k0 = _mm_set1_epi16(short(ka)), k1 = _mm_set1_epi16(short(kb));
+    for (; i + 4 <= columns_; i += 4) {
+        const std::size_t lane = 4 * std::size_t(i);
+        const __m128i lo = Lerp(Load(top + lane), Load(bottom + lane), k0, k1);
+        const __m128i hi = Lerp(Load(top + lane + 8), Load(bottom + lane + 8), k0, k1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels_.data() + i),
+                         _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < columns_; ++i) {
+        std::uint32_t t = 0;
+        for (int c = 0; c < 4; ++c) {
+            const std::size_t lane = 4 * std::size_t(i) + std::size_t(c);
+            t |= std::uint32_t((top[lane] * ka + bottom[lane] * kb) >> 8) << (8 * c);
+        }
+        texels_[std::size_t(i)] = t;
+    }
+    return texels_.data();
+}
+
+}  // namespace eng::render
