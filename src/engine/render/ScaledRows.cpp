@@ -1,6 +1,7 @@
 #include "engine/render/ScaledRows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,22 +23,26 @@ __m128i Load(const std::uint16_t* p) {
 }  // namespace
 
 ScaledRows::Axis::Axis(int from, int to, float pivot, float topLeft, float texelsPerPixel,
-                       int texels) {
-    const std::size_t n = std::size_t(std::max(0, to - from));
-    first.resize(n), second.resize(n), keepFirst.resize(n), weight.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
+                       int texels)
+    : start(std::size_t(std::max(0, to - from))),
+      next(start.size()),
+      weights(2 * start.size()) {
+    const int last = std::max(0, texels - 1), lastStart = std::max(0, texels - 2);
+    int* starts = start.data();
+    int* nexts = next.data();
+    std::uint16_t* w = weights.data();
+    for (int i = 0; i < to - from; ++i) {
         // The pixel's centre in texels (whose centres are at +0.5), in 256ths, shifted by one
         // texel so that the floor of every coordinate in range is a plain cast.
-        const float u = (float(from + int(i)) + 0.5f - pivot - topLeft) * texelsPerPixel;
+        const float u = (float(from + i) + 0.5f - pivot - topLeft) * texelsPerPixel;
         const int fu = int((u + 0.5f) * 256.0f);
-        const int t0 = (fu >> 8) - 1;
-        unsigned w = unsigned(fu & 0xff), k = 256 - w;
-        if (t0 < 0 || t0 >= texels) k = 0;
-        if (t0 + 1 < 0 || t0 + 1 >= texels) w = 0;
-        first[i] = std::clamp(t0, 0, std::max(0, texels - 1));
-        second[i] = std::clamp(t0 + 1, 0, std::max(0, texels - 1));
-        keepFirst[i] = std::uint16_t(k);
-        weight[i] = std::uint16_t(w);
+        const int t0 = (fu >> 8) - 1, first = std::clamp(t0, 0, lastStart);
+        const unsigned fraction = unsigned(fu & 0xff);
+        starts[i] = first;
+        nexts[i] = std::min(first + 1, last);
+        std::uint16_t* pair = w + 2 * i;
+        if (t0 >= 0 && t0 < texels) pair[t0 - first] += std::uint16_t(256 - fraction);
+        if (t0 + 1 >= 0 && t0 + 1 < texels) pair[t0 + 1 - first] += std::uint16_t(fraction);
     }
 }
 
@@ -58,14 +63,15 @@ ScaledRows::ScaledRows(const Bitmap& bitmap, const Placement& p, const IntRect& 
         return;
     }
     texels_.resize(n);
-    keepFirst4_.resize(lanes), weight4_.resize(lanes);
-    for (std::size_t i = 0; i < lanes; ++i)
-        keepFirst4_[i] = cols_.keepFirst[i / 4], weight4_[i] = cols_.weight[i / 4];
+    spread_.resize(2 * lanes);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < 8; ++k)
+            spread_[8 * i + k] = cols_.weights[2 * i + k / 4];
 }
 
 bool ScaledRows::Reaches(int y) const {
     const std::size_t j = std::size_t(y - y0_);
-    return rows_.keepFirst[j] || rows_.weight[j];
+    return rows_.weights[2 * j] || rows_.weights[2 * j + 1];
 }
 
 const std::uint16_t* ScaledRows::Across(int r, int keep) {
@@ -82,38 +88,70 @@ const std::uint16_t* ScaledRows::Across(int r, int keep) {
 
 void ScaledRows::FilterMask(int r, std::uint16_t* out) const {
     const std::uint8_t* src = bitmap_.mask.data() + std::size_t(r) * std::size_t(bitmap_.width);
-    const int* first = cols_.first.data();
-    const int* second = cols_.second.data();
-    const std::uint16_t* k0 = cols_.keepFirst.data();
-    const std::uint16_t* k1 = cols_.weight.data();
-    for (int i = 0; i < columns_; ++i)
-        out[i] = std::uint16_t((src[first[i]] * k0[i] + src[second[i]] * k1[i]) >> 8);
+    const int* start = cols_.start.data();
+    const int* next = cols_.next.data();
+    const std::uint16_t* weights = cols_.weights.data();
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time, each reading its two texels as one 16-bit load.
+    const int width = bitmap_.width;
+    const __m128i zero = _mm_setzero_si128();
+    auto pair = [&](int k) {
+        std::uint16_t v;
+        std::memcpy(&v, src + start[i + k], 2);
+        return short(v);
+    };
+    for (; width >= 2 && i + 8 <= columns_; i += 8) {
+        // Where the texels these pixels read are all clear (around and between glyphs), so is
+        // what they get.
+        const int from = start[i];
+        if (start[i + 7] - from <= 14 && from + 16 <= width) {
+            const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(texels, zero)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
+                continue;
+            }
+        }
+        const __m128i pairs =
+            _mm_setr_epi16(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
+        const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), Load(weights + 2 * i));
+        const __m128i hi =
+            _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), Load(weights + 2 * i + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packs_epi32(_mm_srli_epi32(lo, 8), _mm_srli_epi32(hi, 8)));
+    }
+#endif
+    for (; i < columns_; ++i)
+        out[i] = std::uint16_t(
+            (src[start[i]] * weights[2 * i] + src[next[i]] * weights[2 * i + 1]) >> 8);
 }
 
 void ScaledRows::FilterColour(int r, std::uint16_t* out) const {
     const std::uint32_t* src =
         bitmap_.colour.data() + std::size_t(r) * std::size_t(bitmap_.width);
-    const int* first = cols_.first.data();
-    const int* second = cols_.second.data();
+    const int* start = cols_.start.data();
+    const int* next = cols_.next.data();
     int i = 0;
 #if defined(__SSE2__)
     // Two pixels per register: their texels' channels in 16-bit lanes.
     const __m128i zero = _mm_setzero_si128();
-    auto pair = [&](const int* at) {
+    auto two = [&](const int* at) {
         const __m128i a = _mm_cvtsi32_si128(int(src[at[0]]));
         const __m128i b = _mm_cvtsi32_si128(int(src[at[1]]));
         return _mm_unpacklo_epi8(_mm_unpacklo_epi32(a, b), zero);
     };
     for (; i + 2 <= columns_; i += 2) {
-        const std::size_t lane = 4 * std::size_t(i);
-        const __m128i v = Lerp(pair(first + i), pair(second + i), Load(keepFirst4_.data() + lane),
-                               Load(weight4_.data() + lane));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + lane), v);
+        const std::uint16_t* k = spread_.data() + 8 * std::size_t(i);
+        const __m128i first = two(start + i), second = two(next + i);
+        const __m128i ka = _mm_unpacklo_epi64(Load(k), Load(k + 8));
+        const __m128i kb = _mm_unpackhi_epi64(Load(k), Load(k + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), Lerp(first, second, ka, kb));
     }
 #endif
     for (; i < columns_; ++i) {
-        const std::uint32_t a = src[first[i]], b = src[second[i]];
-        const unsigned ka = cols_.keepFirst[std::size_t(i)], kb = cols_.weight[std::size_t(i)];
+        const std::uint32_t a = src[start[i]], b = src[next[i]];
+        const unsigned ka = cols_.weights[2 * std::size_t(i)];
+        const unsigned kb = cols_.weights[2 * std::size_t(i) + 1];
         for (int c = 0; c < 4; ++c)
             out[4 * i + c] =
                 std::uint16_t((((a >> (8 * c)) & 0xff) * ka + ((b >> (8 * c)) & 0xff) * kb) >> 8);
@@ -122,10 +160,10 @@ void ScaledRows::FilterColour(int r, std::uint16_t* out) const {
 
 const std::uint8_t* ScaledRows::Coverage(int y) {
     const std::size_t j = std::size_t(y - y0_);
-    const int r0 = rows_.first[j], r1 = rows_.second[j];
+    const int r0 = rows_.start[j], r1 = rows_.next[j];
     const std::uint16_t* top = Across(r0, r1);
     const std::uint16_t* bottom = Across(r1, r0);
-    const unsigned ka = rows_.keepFirst[j], kb = rows_.weight[j];
+    const unsigned ka = rows_.weights[2 * j], kb = rows_.weights[2 * j + 1];
     int i = 0;
 #if defined(__SSE2__)
     const __m128i k0 = _mm_set1_epi16(short(ka)), k1 = _mm_set1_epi16(short(kb));
@@ -143,10 +181,10 @@ const std::uint8_t* ScaledRows::Coverage(int y) {
 
 const std::uint32_t* ScaledRows::Texels(int y) {
     const std::size_t j = std::size_t(y - y0_);
-    const int r0 = rows_.first[j], r1 = rows_.second[j];
+    const int r0 = rows_.start[j], r1 = rows_.next[j];
     const std::uint16_t* top = Across(r0, r1);
     const std::uint16_t* bottom = Across(r1, r0);
-    const unsigned ka = rows_.keepFirst[j], kb = rows_.weight[j];
+    const unsigned ka = rows_.weights[2 * j], kb = rows_.weights[2 * j + 1];
     int i = 0;
 #if defined(__SSE2__)
     // Four pixels (sixteen lanes) at a time.

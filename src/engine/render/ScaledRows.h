@@ -24,11 +24,13 @@ class ScaledRows {
     const std::uint32_t* Texels(int y);
 
   private:
-    // For each pixel along one axis: its two texels (clamped into the bitmap) and their weights
-    // in 256ths; a texel outside the bitmap gets no weight.
+    // For each pixel along one axis, the two neighbouring texels it reads (`start` and `next`,
+    // clamped into the bitmap; `next` is start + 1 unless the bitmap is one texel long) and
+    // their weights in 256ths, interleaved. A texel outside the bitmap counts as clear: it gets
+    // no weight, and a texel in range keeps its weight in whichever place it lands.
     struct Axis {
-        std::vector<int> first, second;
-        std::vector<std::uint16_t> keepFirst, weight;
+        std::vector<int> start, next;
+        std::vector<std::uint16_t> weights;
         Axis(int from, int to, float pivot, float topLeft, float texelsPerPixel, int texels);
     };
     // A texel row filtered across, and which row it is (-1: none yet).
@@ -46,7 +48,7 @@ class ScaledRows {
     int y0_;
     int columns_;
     Axis cols_, rows_;
-    std::vector<std::uint16_t> keepFirst4_, weight4_;  // colour: each column's weights x 4
+    std::vector<std::uint16_t> spread_;  // colour: each column's two weights, four times each
     Filtered slot_[2];
     std::vector<std::uint8_t> coverage_;
     std::vector<std::uint32_t> texels_;
