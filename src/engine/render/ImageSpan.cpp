@@ -35,12 +35,12 @@ __m128i Select(__m128i keep, __m128i old, __m128i fresh) {
     return _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, fresh));
 }
 
-// Blend::Over of two pixels (16-bit lanes b, g, r, a each) with the weights in `w` (each
-// pixel's weight in its four lanes); the alpha lanes are left for the caller to set.
-__m128i Over(__m128i dst, __m128i colour, __m128i w) {
-    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), w);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dst, keep), _mm_mullo_epi16(colour, w)),
-                          8);
+// Blend::Over of two pixels (16-bit lanes b, g, r, a each) with twice the weights in `w2` (each
+// pixel's in its four lanes); the alpha lanes are left for the caller to set. The same sum as
+// (dst * (256 - w) + colour * w) >> 8, taken as dst + floor((colour - dst) * w / 256).
+__m128i Over(__m128i dst, __m128i colour, __m128i w2) {
+    const __m128i step = _mm_slli_epi16(_mm_sub_epi16(colour, dst), 7);
+    return _mm_add_epi16(dst, _mm_mulhi_epi16(step, w2));
 }
 
 // Blend::OverPremultiplied of two pixels, 16-bit lanes, before the clamp to 255.
@@ -53,33 +53,43 @@ __m128i OverPremultiplied(__m128i dst, __m128i src) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// Lays eight coverages `m8` (the low half; the high half clear) over the pixels from `row`.
+void LayEight(std::uint32_t* row, __m128i m8, Color tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_setr_epi16(short(tint.b), short(tint.g), short(tint.r), 0,
+                                          short(tint.b), short(tint.g), short(tint.r), 0);
+    const __m128i m = _mm_unpacklo_epi8(m8, zero);
+    const __m128i a = tint.a == 255 ? m : Div255(_mm_mullo_epi16(m, _mm_set1_epi16(short(tint.a))));
+    const __m128i w2 = _mm_slli_epi16(_mm_add_epi16(a, _mm_srli_epi16(a, 7)), 1);
+    const __m128i none = _mm_cmpeq_epi16(m, zero);
+    for (int half = 0; half < 2; ++half) {
+        __m128i* p = reinterpret_cast<__m128i*>(row + 4 * half);
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i w4 = half ? _mm_unpackhi_epi16(w2, w2) : _mm_unpacklo_epi16(w2, w2);
+        const __m128i lo = Over(_mm_unpacklo_epi8(d, zero), colour, _mm_unpacklo_epi32(w4, w4));
+        const __m128i hi = Over(_mm_unpackhi_epi8(d, zero), colour, _mm_unpackhi_epi32(w4, w4));
+        const __m128i keep = half ? _mm_unpackhi_epi16(none, none) : _mm_unpacklo_epi16(none, none);
+        const __m128i laid =
+            _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xff000000u)));
+        _mm_storeu_si128(p, Select(keep, d, laid));
+    }
+}
+
+}  // namespace
+#endif
+
 void ImageSpan::Coverage(std::uint32_t* row, const std::uint8_t* coverage, int count, Color tint) {
     int i = 0;
 #if defined(__SSE2__)
-    // Eight pixels at a time: their weights in one register, then two pixels per blend.
+    // Eight pixels at a time; most of a line of text is the clear space around and between its
+    // glyphs, which is passed over.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi16(short(tint.a));
-    const __m128i colour = _mm_setr_epi16(short(tint.b), short(tint.g), short(tint.r), 0,
-                                          short(tint.b), short(tint.g), short(tint.r), 0);
-    const __m128i opaque = _mm_set1_epi32(int(0xff000000u));
     for (; i + 8 <= count; i += 8) {
-        const __m128i m8 =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + i));  // upper half 0
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m8, zero)) == 0xffff) continue;
-        const __m128i m = _mm_unpacklo_epi8(m8, zero);
-        const __m128i a = tint.a == 255 ? m : Div255(_mm_mullo_epi16(m, alpha));
-        const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
-        const __m128i none = _mm_cmpeq_epi16(m, zero);
-        for (int half = 0; half < 2; ++half) {
-            __m128i* p = reinterpret_cast<__m128i*>(row + i + 4 * half);
-            const __m128i d = _mm_loadu_si128(p);
-            const __m128i w4 = half ? _mm_unpackhi_epi16(w, w) : _mm_unpacklo_epi16(w, w);
-            const __m128i lo = Over(_mm_unpacklo_epi8(d, zero), colour, _mm_unpacklo_epi32(w4, w4));
-            const __m128i hi = Over(_mm_unpackhi_epi8(d, zero), colour, _mm_unpackhi_epi32(w4, w4));
-            const __m128i keep =
-                half ? _mm_unpackhi_epi16(none, none) : _mm_unpacklo_epi16(none, none);
-            _mm_storeu_si128(p, Select(keep, d, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque)));
-        }
+        const __m128i m = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, zero)) != 0xffff) LayEight(row + i, m, tint);
     }
 #endif
     for (; i < count; ++i)

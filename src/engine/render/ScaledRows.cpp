@@ -24,9 +24,7 @@ __m128i Load(const std::uint16_t* p) {
 
 ScaledRows::Axis::Axis(int from, int to, float pivot, float topLeft, float texelsPerPixel,
                        int texels)
-    : start(std::size_t(std::max(0, to - from))),
-      next(start.size()),
-      weights(2 * start.size()) {
+    : start(std::size_t(std::max(0, to - from))), next(start.size()), weights(2 * start.size()) {
     const int last = std::max(0, texels - 1), lastStart = std::max(0, texels - 2);
     int* starts = start.data();
     int* nexts = next.data();
@@ -50,8 +48,7 @@ ScaledRows::ScaledRows(const Bitmap& bitmap, const Placement& p, const IntRect& 
     : bitmap_(bitmap),
       y0_(area.y0),
       columns_(std::max(0, area.x1 - area.x0)),
-      cols_(area.x0, area.x1, p.pivot.x, p.topLeft.x, float(bitmap.width) / p.size.x,
-            bitmap.width),
+      cols_(area.x0, area.x1, p.pivot.x, p.topLeft.x, float(bitmap.width) / p.size.x, bitmap.width),
       rows_(area.y0, area.y1, p.pivot.y, p.topLeft.y, float(bitmap.height) / p.size.y,
             bitmap.height) {
     const std::size_t n = std::size_t(columns_);
@@ -60,6 +57,14 @@ ScaledRows::ScaledRows(const Bitmap& bitmap, const Placement& p, const IntRect& 
         slot.lanes.resize(lanes);
     if (bitmap.IsMask()) {
         coverage_.resize(n);
+        straight_.resize(n / 8);
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            const int* start = cols_.start.data() + i;
+            straight_[i / 8] = bitmap.width >= 2 && start[7] - start[0] == 7 &&
+                               std::adjacent_find(start, start + 8, [](int a, int b) {
+                                   return b != a + 1;
+                               }) == start + 8;
+        }
         return;
     }
     texels_.resize(n);
@@ -102,9 +107,26 @@ void ScaledRows::FilterMask(int r, std::uint16_t* out) const {
         return short(v);
     };
     for (; width >= 2 && i + 8 <= columns_; i += 8) {
+        const int from = start[i];
+        if (straight_[std::size_t(i) / 8]) {
+            // The nine texels from `from`, read as eight pairs by two loads.
+            const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + from));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + from + 1));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(a, b), zero)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
+                continue;
+            }
+            const __m128i pairs = _mm_unpacklo_epi8(a, b);
+            const __m128i lo =
+                _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), Load(weights + 2 * i));
+            const __m128i hi =
+                _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), Load(weights + 2 * i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packs_epi32(_mm_srli_epi32(lo, 8), _mm_srli_epi32(hi, 8)));
+            continue;
+        }
         // Where the texels these pixels read are all clear (around and between glyphs), so is
         // what they get.
-        const int from = start[i];
         if (start[i + 7] - from <= 14 && from + 16 <= width) {
             const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + from));
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(texels, zero)) == 0xffff) {
@@ -127,8 +149,7 @@ void ScaledRows::FilterMask(int r, std::uint16_t* out) const {
 }
 
 void ScaledRows::FilterColour(int r, std::uint16_t* out) const {
-    const std::uint32_t* src =
-        bitmap_.colour.data() + std::size_t(r) * std::size_t(bitmap_.width);
+    const std::uint32_t* src = bitmap_.colour.data() + std::size_t(r) * std::size_t(bitmap_.width);
     const int* start = cols_.start.data();
     const int* next = cols_.next.data();
     int i = 0;
@@ -193,8 +214,7 @@ const std::uint32_t* ScaledRows::Texels(int y) {
         const std::size_t lane = 4 * std::size_t(i);
         const __m128i lo = Lerp(Load(top + lane), Load(bottom + lane), k0, k1);
         const __m128i hi = Lerp(Load(top + lane + 8), Load(bottom + lane + 8), k0, k1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels_.data() + i),
-                         _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels_.data() + i), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < columns_; ++i) {
