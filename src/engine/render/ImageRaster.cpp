@@ -19,8 +19,8 @@ void OneToOne(const PixelTarget& target, const IntRect& area, const Bitmap& bitm
               int top, Color tint) {
     const int count = area.x1 - area.x0;
     for (int y = area.y0; y < area.y1; ++y) {
-        const std::size_t from = std::size_t(y - top) * std::size_t(bitmap.width) +
-                                 std::size_t(area.x0 - left);
+        const std::size_t from =
+            std::size_t(y - top) * std::size_t(bitmap.width) + std::size_t(area.x0 - left);
         std::uint32_t* row = target.Row(y) + area.x0;
         if (bitmap.IsMask())
             ImageSpan::Coverage(row, bitmap.mask.data() + from, count, tint);

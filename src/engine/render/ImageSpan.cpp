@@ -57,7 +57,7 @@ __m128i OverPremultiplied(__m128i dst, __m128i src) {
 namespace {
 
 // Lays eight coverages `m8` (the low half; the high half clear) over the pixels from `row`.
-void LayEight(std::uint32_t* row, __m128i m8, Color tint) {
+void LayEight(std::uint32_t* row, __m128i m8, int clear, Color tint) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_setr_epi16(short(tint.b), short(tint.g), short(tint.r), 0,
                                           short(tint.b), short(tint.g), short(tint.r), 0);
@@ -66,6 +66,7 @@ void LayEight(std::uint32_t* row, __m128i m8, Color tint) {
     const __m128i w2 = _mm_slli_epi16(_mm_add_epi16(a, _mm_srli_epi16(a, 7)), 1);
     const __m128i none = _mm_cmpeq_epi16(m, zero);
     for (int half = 0; half < 2; ++half) {
+        if (((clear >> (4 * half)) & 0xf) == 0xf) continue;
         __m128i* p = reinterpret_cast<__m128i*>(row + 4 * half);
         const __m128i d = _mm_loadu_si128(p);
         const __m128i w4 = half ? _mm_unpackhi_epi16(w2, w2) : _mm_unpacklo_epi16(w2, w2);
@@ -89,7 +90,8 @@ void ImageSpan::Coverage(std::uint32_t* row, const std::uint8_t* coverage, int c
     const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= count; i += 8) {
         const __m128i m = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, zero)) != 0xffff) LayEight(row + i, m, tint);
+        const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(m, zero));
+        if (clear != 0xffff) LayEight(row + i, m, clear, tint);
     }
 #endif
     for (; i < count; ++i)
