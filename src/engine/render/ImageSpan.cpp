@@ -116,6 +116,12 @@ void ImageSpan::Texels(std::uint32_t* row, const std::uint32_t* texels, int coun
         const __m128i none = _mm_cmpeq_epi32(_mm_and_si128(t, alphaBits), zero);
         if (_mm_movemask_epi8(none) == 0xffff) continue;
         __m128i* p = reinterpret_cast<__m128i*>(row + i);
+        // Opaque texels, untinted, replace what is there (the inside of a piece of art).
+        const __m128i solid = _mm_cmpeq_epi32(_mm_and_si128(t, alphaBits), alphaBits);
+        if (plain && _mm_movemask_epi8(solid) == 0xffff) {
+            _mm_storeu_si128(p, t);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(p);
         __m128i lo = _mm_unpacklo_epi8(t, zero), hi = _mm_unpackhi_epi8(t, zero);
         if (!plain) lo = tinted(lo), hi = tinted(hi);

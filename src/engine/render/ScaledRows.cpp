@@ -18,6 +18,15 @@ __m128i Lerp(__m128i a, __m128i b, __m128i ka, __m128i kb) {
 __m128i Load(const std::uint16_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
+// Eight pixels filtered across: their texel pairs (the first texel in the low byte of each
+// 16-bit lane) by their interleaved weights, stored as eight 16-bit lanes.
+void StorePairs(std::uint16_t* out, __m128i pairs, const std::uint16_t* weights) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), Load(weights));
+    const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), Load(weights + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packs_epi32(_mm_srli_epi32(lo, 8), _mm_srli_epi32(hi, 8)));
+}
 #endif
 
 }  // namespace
@@ -112,17 +121,10 @@ void ScaledRows::FilterMask(int r, std::uint16_t* out) const {
             // The nine texels from `from`, read as eight pairs by two loads.
             const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + from));
             const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + from + 1));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(a, b), zero)) == 0xffff) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(a, b), zero)) == 0xffff)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), zero);
-                continue;
-            }
-            const __m128i pairs = _mm_unpacklo_epi8(a, b);
-            const __m128i lo =
-                _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), Load(weights + 2 * i));
-            const __m128i hi =
-                _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), Load(weights + 2 * i + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packs_epi32(_mm_srli_epi32(lo, 8), _mm_srli_epi32(hi, 8)));
+            else
+                StorePairs(out + i, _mm_unpacklo_epi8(a, b), weights + 2 * i);
             continue;
         }
         // Where the texels these pixels read are all clear (around and between glyphs), so is
@@ -134,13 +136,10 @@ void ScaledRows::FilterMask(int r, std::uint16_t* out) const {
                 continue;
             }
         }
-        const __m128i pairs =
-            _mm_setr_epi16(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7));
-        const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), Load(weights + 2 * i));
-        const __m128i hi =
-            _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), Load(weights + 2 * i + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packs_epi32(_mm_srli_epi32(lo, 8), _mm_srli_epi32(hi, 8)));
+        StorePairs(
+            out + i,
+            _mm_setr_epi16(pair(0), pair(1), pair(2), pair(3), pair(4), pair(5), pair(6), pair(7)),
+            weights + 2 * i);
     }
 #endif
     for (; i < columns_; ++i)

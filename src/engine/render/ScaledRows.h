@@ -49,7 +49,8 @@ class ScaledRows {
     int columns_;
     Axis cols_, rows_;
     std::vector<std::uint16_t> spread_;  // colour: each column's two weights, four times each
-    std::vector<bool> straight_;  // mask: whether eight columns from 8 k read texels one apart
+    std::vector<std::uint8_t>
+        straight_;  // mask: whether eight columns from 8 k read texels one apart
     Filtered slot_[2];
     std::vector<std::uint8_t> coverage_;
     std::vector<std::uint32_t> texels_;
