@@ -24,7 +24,7 @@ using eng::render::Placement;
 
 constexpr int kWidth = 2160, kHeight = 400;
 
-// The coverage of a line of level-list text, trimmed as the painter keeps it.
+// The coverage of a line of text, trimmed as the painter keeps it.
 const Bitmap& Text() {
     static const Bitmap bitmap = [] {
         Bitmap b;
