@@ -81,34 +81,57 @@ IntRect CanvasPixels(const CanvasView& view) {
         .Intersect({0, 0, view.pixelWidth, view.pixelHeight});
 }
 
-// A 32-bit ARGB copy of `surface` with its colour premultiplied by alpha.
+// The coverage of `surface` (its alpha), or its colour premultiplied by alpha as 0xAARRGGBB,
+// less the fully transparent margins. Text and SVG art arrive as 32-bit surfaces with alpha in
+// the top byte and are read as they are; any other layout is converted first.
 bool ToBitmap(SDL_Surface* surface, Bitmap& out, bool maskOnly) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    out.width = argb->w;
-    out.height = argb->h;
-    const std::size_t n = std::size_t(argb->w) * std::size_t(argb->h);
+    SDL_Surface* converted = nullptr;
+    const std::uint32_t format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!converted) return false;
+        surface = converted;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        SDL_FreeSurface(converted);
+        return false;
+    }
+    // ABGR holds red where ARGB holds blue.
+    const bool swapped = surface->format->format == SDL_PIXELFORMAT_ABGR8888;
+    const int w = surface->w, h = surface->h;
+    out.width = w;
+    out.height = h;
+    const std::size_t n = std::size_t(w) * std::size_t(h);
     if (maskOnly)
         out.mask.resize(n);
     else
         out.colour.resize(n);
-    for (int y = 0; y < argb->h; ++y) {
+    for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            const std::uint32_t p = row[x];
+            static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch);
+        const std::size_t first = std::size_t(y) * std::size_t(w);
+        if (maskOnly) {
+            std::uint8_t* mask = out.mask.data() + first;
+            for (int x = 0; x < w; ++x)
+                mask[x] = std::uint8_t(row[x] >> 24);
+            continue;
+        }
+        std::uint32_t* colour = out.colour.data() + first;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = row[x];
+            if (swapped) p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
             const unsigned a = p >> 24;
-            const std::size_t i = std::size_t(y) * std::size_t(argb->w) + std::size_t(x);
-            if (maskOnly) {
-                out.mask[i] = std::uint8_t(a);
+            if (a == 255) {
+                colour[x] = p;
                 continue;
             }
             auto pre = [a](unsigned v) { return (v * a + 127) / 255; };
-            out.colour[i] = (a << 24) | (pre((p >> 16) & 0xff) << 16) |
-                            (pre((p >> 8) & 0xff) << 8) | pre(p & 0xff);
+            colour[x] = (a << 24) | (pre((p >> 16) & 0xff) << 16) | (pre((p >> 8) & 0xff) << 8) |
+                        pre(p & 0xff);
         }
     }
-    SDL_FreeSurface(argb);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_FreeSurface(converted);
     ImageRaster::Trim(out);
     return true;
 }
@@ -123,8 +146,8 @@ SdlPainter::SdlPainter() {
 }
 
 SdlPainter::~SdlPainter() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (Face& face : faces_)
+        if (face.font) TTF_CloseFont(face.font);
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -184,6 +207,7 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
 }
 
 void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>& list) {
+    RasteriseNewTexts(view, list);
     items_.clear();
     items_.reserve(list.size());
     for (const DrawCommand& cmd : list) {
@@ -199,9 +223,7 @@ void SdlPainter::Resolve(const CanvasView& view, const std::vector<DrawCommand>&
                               size,
                               ScreenAngle(cmd.rotation)};
         } else if (cmd.kind == DrawCommand::Kind::text) {
-            const int pixelSize = std::max(1, int(std::lround(cmd.fontSize * view.scale)));
-            const int wrapWidth = std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)));
-            item.bitmap = TextBitmap(cmd, pixelSize, wrapWidth);
+            item.bitmap = TextBitmap(cmd, SizeOf(view, cmd));
             if (item.bitmap) {
                 // The drawn size follows the node's scale; the text sits in its box by its
                 // alignment and is centred vertically.
@@ -492,44 +514,83 @@ const Bitmap* SdlPainter::SpriteBitmap(const std::string& sprite, int width, int
 
 TTF_Font* SdlPainter::Font(bool bold, int pixelSize) {
     // One face per weight, set to each size as it is needed: every text is rasterised once and
-    // kept, so a face per size would only hold memory.
-    auto it = fonts_.find(std::make_pair(bold, 0));
-    if (it == fonts_.end()) {
-        TTF_Font* font = nullptr;
+    // kept, so a face per size would only hold memory (a face with its glyphs takes 0.2 MB or
+    // more). SDL_ttf drops the glyphs it has rendered whenever a face's size is set, even to the
+    // size it has, so the size is set only when it differs.
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.opened) {
+        face.opened = true;
         if (ttfStarted_) {
             std::string error;
             const std::string path = Assets::FindFont(bold, &error);
             if (path.empty()) {
                 if (fontError_.empty()) log::Error("Texts cannot be drawn: ", error);
                 fontError_ = error;
-            } else if (!(font = TTF_OpenFont(path.c_str(), pixelSize))) {
+            } else if ((face.font = TTF_OpenFont(path.c_str(), pixelSize))) {
+                face.size = pixelSize;
+            } else {
                 if (fontError_.empty())
                     log::Error("Font ", path, " could not be opened: ", TTF_GetError());
                 fontError_ = "font " + path + " could not be opened";
             }
         }
-        it = fonts_.emplace(std::make_pair(bold, 0), font).first;
     }
-    if (it->second && TTF_SetFontSize(it->second, pixelSize) != 0) return nullptr;
-    return it->second;
+    if (!face.font) return nullptr;
+    if (face.size != pixelSize) {
+        face.size = 0;  // unknown until set
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
-const Bitmap* SdlPainter::TextBitmap(const DrawCommand& cmd, int pixelSize, int wrapWidth) {
-    const TextKey key{cmd.text, cmd.bold, pixelSize, wrapWidth, int(cmd.align)};
+void SdlPainter::RasteriseNewTexts(const CanvasView& view, const std::vector<DrawCommand>& list) {
+    // The texts not drawn before, taken by weight and size: each size is set once, and the
+    // glyphs rendered for one text serve every later text of its size. A screen that opens
+    // shows dozens of new texts in a handful of sizes.
+    struct Wanted {
+        const DrawCommand* cmd;
+        TextSize size;
+    };
+    std::vector<Wanted> wanted;
+    for (const DrawCommand& cmd : list) {
+        if (cmd.kind != DrawCommand::Kind::text) continue;
+        const TextSize size = SizeOf(view, cmd);
+        if (texts_.find(KeyOf(cmd, size)) == texts_.end()) wanted.push_back({&cmd, size});
+    }
+    std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+        return std::make_pair(a.cmd->bold, a.size.pixels) <
+               std::make_pair(b.cmd->bold, b.size.pixels);
+    });
+    for (const Wanted& text : wanted)
+        TextBitmap(*text.cmd, text.size);
+}
+
+SdlPainter::TextSize SdlPainter::SizeOf(const CanvasView& view, const DrawCommand& cmd) {
+    return {std::max(1, int(std::lround(cmd.fontSize * view.scale))),
+            std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)))};
+}
+
+SdlPainter::TextKey SdlPainter::KeyOf(const DrawCommand& cmd, const TextSize& size) {
+    return {cmd.text, cmd.bold, size.pixels, size.wrapWidth, int(cmd.align)};
+}
+
+const Bitmap* SdlPainter::TextBitmap(const DrawCommand& cmd, const TextSize& size) {
+    TextKey key = KeyOf(cmd, size);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = paints_;
         return it->second.ok ? &it->second.bitmap : nullptr;
     }
-    TTF_Font* font = Font(cmd.bold, pixelSize);
+    TTF_Font* font = Font(cmd.bold, size.pixels);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, cmd.align == Text::Align::left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : cmd.align == Text::Align::right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
     // Only the glyphs' coverage is kept, tinted when drawn: one picture serves every colour and
     // fade.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, cmd.text.c_str(),
-                                                          SDL_Color{255, 255, 255, 255}, wrapWidth);
-    CachedBitmap& entry = texts_[key];
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        font, cmd.text.c_str(), SDL_Color{255, 255, 255, 255}, size.wrapWidth);
+    CachedBitmap& entry = texts_[std::move(key)];
     entry.lastUsed = paints_;
     if (surface) {
         entry.ok = ToBitmap(surface, entry.bitmap, true);

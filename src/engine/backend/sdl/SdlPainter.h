@@ -68,6 +68,11 @@ class SdlPainter {
         std::uint32_t colour = 0;
     };
     using TextKey = std::tuple<std::string, bool, int, int, int>;
+    // A text's font size and box width in pixels.
+    struct TextSize {
+        int pixels = 1;
+        int wrapWidth = 1;
+    };
     using SpriteKey = std::tuple<std::string, int, int>;
 
     void Resolve(const render::CanvasView& view, const std::vector<render::DrawCommand>& list);
@@ -91,13 +96,24 @@ class SdlPainter {
     bool FlatGround(std::size_t count, std::uint32_t& colour) const;
     static constexpr std::size_t kNone = std::size_t(-1);
     const render::Bitmap* SpriteBitmap(const std::string& sprite, int width, int height);
-    const render::Bitmap* TextBitmap(const render::DrawCommand& cmd, int pixelSize, int wrapWidth);
+    // Rasterises the texts of `list` not cached yet, grouped by weight and size.
+    void RasteriseNewTexts(const render::CanvasView& view,
+                           const std::vector<render::DrawCommand>& list);
+    static TextSize SizeOf(const render::CanvasView& view, const render::DrawCommand& cmd);
+    static TextKey KeyOf(const render::DrawCommand& cmd, const TextSize& size);
+    const render::Bitmap* TextBitmap(const render::DrawCommand& cmd, const TextSize& size);
+    // The face of the weight set to `pixelSize`, or null when there is no font.
     TTF_Font* Font(bool bold, int pixelSize);
     void EvictUnused();
 
     bool ttfStarted_ = false;
     std::string fontError_;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    struct Face {
+        bool opened = false;  // tried to open, whether or not it worked
+        TTF_Font* font = nullptr;
+        int size = 0;  // the pixel size it is set to
+    };
+    Face faces_[2];  // regular, bold
     std::map<TextKey, CachedBitmap> texts_;
     std::map<SpriteKey, CachedBitmap> sprites_;
     std::set<std::string> reportedMissing_;
