@@ -82,6 +82,42 @@ TEST(SqliteStoreTest, SavedValuesOutliveTheStoreAndUnsavedOnesDoNot) {
     EXPECT_EQ(reopened.store->Directory(), dir / "nested" / "kinrow");
 }
 
+TEST(SqliteStoreTest, ASaveThatChangesNothingLeavesTheFileUntouched) {
+    // Also where the value column compares without regard to case: a value that differs only
+    // in case is still a change.
+    for (const char* table : {"",
+                              "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL "
+                              "COLLATE NOCASE)"}) {
+        SCOPED_TRACE(*table ? table : "the store's own table");
+        testdata::TempDir dir;
+        const auto file = dir / "prefs.sqlite3";
+        if (*table) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, table, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        auto opened = PreferenceStore::OpenInDataDir(dir.path());
+        ASSERT_EQ(opened.mode, Mode::persistent) << opened.message;
+        PreferenceStore& store = *opened.store;
+        store.SetString("DataLevel", "[{\"Lock\":false}]");
+        store.SetString("DataStatistics", std::string("a\0b", 3));
+        ASSERT_TRUE(store.Save());
+        const FileState saved = StateOf(file);
+
+        store.SetString("DataLevel", "[{\"Lock\":false}]");
+        store.SetString("DataStatistics", std::string("a\0b", 3));
+        EXPECT_TRUE(store.Save()) << store.LastError();
+        EXPECT_TRUE(StateOf(file) == saved);
+
+        store.SetString("DataLevel", "[{\"LOCK\":false}]");
+        EXPECT_TRUE(store.Save()) << store.LastError();
+        EXPECT_FALSE(StateOf(file) == saved);
+        EXPECT_EQ(QueryFile(file, "SELECT value FROM prefs WHERE key='DataLevel'"),
+                  "[{\"LOCK\":false}]");
+    }
+}
+
 TEST(SqliteStoreTest, DatabaseHasTheDocumentedTableAndARollbackJournal) {
     testdata::TempDir dir;
     SaveValues(dir.path(), {{"k", "v"}});

@@ -246,7 +246,13 @@ bool SqlitePreferenceStore::WritePending() {
         lastErrno_ = sqlite3_system_errno(db_);
         return false;
     }
-    Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
+    // A key that already holds the very bytes given is left alone: a save that changes nothing
+    // writes no page, so its commit syncs nothing (a sync costs a millisecond or more, and a
+    // screen that saves as it opens would lose a frame to it).
+    Statement upsert(db_,
+                     "INSERT OR REPLACE INTO prefs(key, value) SELECT ?1, ?2 WHERE NOT EXISTS "
+                     "(SELECT 1 FROM prefs WHERE key = ?1 AND CAST(value AS BLOB) = CAST(?2 AS "
+                     "BLOB))");
     bool ok = bool(upsert);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         ok = BindText(upsert.handle, 1, it->first) && BindText(upsert.handle, 2, it->second) &&
