@@ -37,6 +37,11 @@ constexpr long long kLayerShareDivisor = 4;
 constexpr int kBandBytes = 256 << 10;
 constexpr int kLeastBandRows = 8;
 
+// The rows of a band `width` pixels wide.
+int BandRows(int width) {
+    return std::max(kLeastBandRows, int(kBandBytes / (4 * std::max(1, width))));
+}
+
 bool EndsWith(const std::string& s, const char* tail) {
     const std::size_t n = std::char_traits<char>::length(tail);
     if (s.size() < n) return false;
@@ -193,8 +198,7 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
     changed_ = dirty_.Rects();
     // A large rectangle is drawn a band at a time: each band stays in the cache while every item
     // over it is drawn, instead of the whole frame going to memory and back once per item.
-    const int bandRows =
-        std::max(kLeastBandRows, int(kBandBytes / (4 * std::max(1, target.width))));
+    const int bandRows = BandRows(target.width);
     for (const IntRect& rect : changed_)
         for (int y = rect.y0; y < rect.y1; y += bandRows)
             Redraw(target, {rect.x0, y, rect.x1, std::min(rect.y1, y + bandRows)});
@@ -300,13 +304,22 @@ void SdlPainter::UpdateLayer() {
     layer_.area = canvasRect_;
     layer_.count = firstChange_;
     const int w = layer_.area.x1 - layer_.area.x0, h = layer_.area.y1 - layer_.area.y0;
-    layer_.pixels.assign(std::size_t(w) * std::size_t(h), Blend::Opaque(view_.background));
+    layer_.pixels.resize(std::size_t(w) * std::size_t(h));
     const PixelTarget layer{
         layer_.pixels.data() - layer_.area.x0 - std::ptrdiff_t(layer_.area.y0) * w, layer_.area.x1,
         layer_.area.y1, w};
-    const std::size_t cover = TopCover(layer_.area, layer_.count);
-    for (std::size_t i = cover == kNone ? 0 : cover; i < layer_.count; ++i)
-        DrawItem(layer, layer_.area, items_[i]);
+    // Band by band, as a frame is drawn, so each band stays in the cache for all its items.
+    const std::uint32_t background = Blend::Opaque(view_.background);
+    const int rows = BandRows(w);
+    for (int y = layer_.area.y0; y < layer_.area.y1; y += rows) {
+        const IntRect band{layer_.area.x0, y, layer_.area.x1, std::min(layer_.area.y1, y + rows)};
+        const std::size_t cover = TopCover(band, layer_.count);
+        if (cover == kNone)
+            for (int row = band.y0; row < band.y1; ++row)
+                Blend::Fill(layer.Row(row) + band.x0, w, background);
+        for (std::size_t i = cover == kNone ? 0 : cover; i < layer_.count; ++i)
+            if (!items_[i].bounds.Intersect(band).Empty()) DrawItem(layer, band, items_[i]);
+    }
 }
 
 bool SdlPainter::FlatGround(std::size_t count, std::uint32_t& colour) const {
