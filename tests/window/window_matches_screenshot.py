@@ -17,17 +17,14 @@ xwd is not available here.
 import argparse
 import json
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_round_in_window import (SKIP, Failure, LogWatch, click, start_xvfb,  # noqa: E402
-                                  to_window, xdotool)
+from window_session import Failure, GameWindow, run_test, to_window  # noqa: E402
 
 SIZE = (720, 1280)  # a screenshot is drawn at the canvas's size
 SETTLE = 1.0  # seconds for any opening animation to end
@@ -84,26 +81,10 @@ def read_png(path):
     return width, height, rows
 
 
-def read_window(display, window):
-    """(width, height, rows of (r, g, b) tuples) of an XWD screenshot of the window."""
-    shot = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True, timeout=20,
-                          env=dict(os.environ, DISPLAY=display))
-    if shot.returncode != 0 or len(shot.stdout) < 100:
-        raise Failure("xwd could not take a screenshot of the window")
-    data = shot.stdout
-    fields = struct.unpack(">25I", data[:100])
-    header, width, height, byte_order = fields[0], fields[4], fields[5], fields[7]
-    bits, stride, masks, ncolors = fields[11], fields[12], fields[14:17], fields[19]
-    if bits != 32:
-        raise Failure(f"unexpected screenshot format ({bits} bits a pixel)")
-    pixels = data[header + ncolors * 12:]
-    order = "<" if byte_order == 0 else ">"
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-    rows = []
-    for y in range(height):
-        values = struct.unpack(f"{order}{width}I", pixels[y * stride:y * stride + width * 4])
-        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in values])
-    return width, height, rows
+def read_window(game):
+    """(width, height, rows of (r, g, b) tuples) of an XWD screenshot of the game's window."""
+    shot = game.screenshot()
+    return shot.width, shot.height, [shot.row(y) for y in range(shot.height)]
 
 
 def compare(what, window_shot, expected):
@@ -127,58 +108,31 @@ def run(kinrow, work):
         "key back", f"wait {SETTLE}", "click UIMenu/Levels", f"wait {SETTLE}",
         f"screenshot {shots}/levels.png"])
     options, levels = (json.loads(line)["rect"] for line in lines[:2])
-    if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "xwd")):
-        print("SKIPPED: Xvfb, xdotool or xwd is not available here", file=sys.stderr)
-        return SKIP
-    xvfb, display = start_xvfb()
-    if not xvfb:
-        print("SKIPPED: Xvfb did not start here", file=sys.stderr)
-        return SKIP
-    data_dir = os.path.join(work, "data")
-    watch = LogWatch(os.path.join(data_dir, "kinrow.log"))
-    game = None
+    game = GameWindow(kinrow, os.path.join(work, "data"), f"{SIZE[0]}x{SIZE[1]}",
+                      tools=("Xvfb", "xdotool", "xwd"))
     try:
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        env.pop("SDL_VIDEODRIVER", None)
-        game = subprocess.Popen([kinrow, "--data-dir", data_dir, "--seed", "7", "--window",
-                                 f"{SIZE[0]}x{SIZE[1]}", "--log-level", "warn"], env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        watch.wait_for(r"First frame drawn", 0, 20, "first frame")
-        found = xdotool(display, "search", "--sync", "--onlyvisible", "--pid", str(game.pid))
-        window = found.stdout.split()[0] if found.stdout.split() else None
-        if not window:
-            raise Failure("the game's window was not found")
-        time.sleep(SETTLE)
-
-        def step(point, key=None):
-            if key:
-                xdotool(display, "key", "--window", window, key)
-            else:
-                click(display, window, point)
-            # The pointer leaves for a corner with no control, so nothing shows a hover.
-            xdotool(display, "mousemove", "--window", window, "2", "2")
+        with game:
             time.sleep(SETTLE)
 
-        step(to_window(options, *SIZE))
-        compare("options dialog", read_window(display, window),
-                read_png(os.path.join(shots, "options.png")))
-        step(None, key="Escape")
-        step(to_window(levels, *SIZE))
-        compare("level list", read_window(display, window),
-                read_png(os.path.join(shots, "levels.png")))
-        return 0
+            def step(point, key=None):
+                if key:
+                    game.key(key)
+                else:
+                    game.click(point)
+                # The pointer leaves for a corner with no control, so nothing shows a hover.
+                game.point_at(2, 2)
+                time.sleep(SETTLE)
+
+            step(to_window(options, *SIZE))
+            compare("options dialog", read_window(game),
+                    read_png(os.path.join(shots, "options.png")))
+            step(None, key="Escape")
+            step(to_window(levels, *SIZE))
+            compare("level list", read_window(game), read_png(os.path.join(shots, "levels.png")))
+            return 0
     except Failure as failure:
-        print(f"FAILED: {failure}\n--- log tail ---\n{watch.tail()}", file=sys.stderr)
+        print(f"FAILED: {failure}\n--- log tail ---\n{game.watch.tail()}", file=sys.stderr)
         return 1
-    finally:
-        if game:
-            game.terminate()
-            try:
-                game.wait(5)
-            except subprocess.TimeoutExpired:
-                game.kill()
-        xvfb.terminate()
-        xvfb.wait(5)
 
 
 def main():
@@ -186,12 +140,7 @@ def main():
     parser.add_argument("kinrow")
     parser.add_argument("--keep", help="work in this dir and keep it")
     args = parser.parse_args()
-    if args.keep:
-        os.makedirs(args.keep, exist_ok=True)
-        return run(args.kinrow, args.keep)
-    with tempfile.TemporaryDirectory(prefix="kinrow-window-") as work:
-        return run(args.kinrow, work)
-
+    return run_test(run, args.keep, args.kinrow)
 
 if __name__ == "__main__":
     sys.exit(main())
