@@ -1,6 +1,7 @@
 #include "engine/render/ScaledRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -178,7 +179,7 @@ void ScaledRows::FilterColour(int r, std::uint16_t* out) const {
     }
 }
 
-const std::uint8_t* ScaledRows::Coverage(int y) {
+void ScaledRows::Down(int y, int lanes, std::uint8_t* out) {
     const std::size_t j = std::size_t(y - y0_);
     const int r0 = rows_.start[j], r1 = rows_.next[j];
     const std::uint16_t* top = Across(r0, r1);
@@ -187,43 +188,26 @@ const std::uint8_t* ScaledRows::Coverage(int y) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i k0 = _mm_set1_epi16(short(ka)), k1 = _mm_set1_epi16(short(kb));
-    for (; i + 16 <= columns_; i += 16) {
+    for (; i + 16 <= lanes; i += 16) {
         const __m128i lo = Lerp(Load(top + i), Load(bottom + i), k0, k1);
         const __m128i hi = Lerp(Load(top + i + 8), Load(bottom + i + 8), k0, k1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(coverage_.data() + i),
-                         _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; i < columns_; ++i)
-        coverage_[std::size_t(i)] = std::uint8_t((top[i] * ka + bottom[i] * kb) >> 8);
+    for (; i < lanes; ++i)
+        out[i] = std::uint8_t((top[i] * ka + bottom[i] * kb) >> 8);
+}
+
+const std::uint8_t* ScaledRows::Coverage(int y) {
+    Down(y, columns_, coverage_.data());
     return coverage_.data();
 }
 
+// A texel's four channels are four lanes, lowest byte first: the pixels' own layout in memory.
+static_assert(std::endian::native == std::endian::little);
+
 const std::uint32_t* ScaledRows::Texels(int y) {
-    const std::size_t j = std::size_t(y - y0_);
-    const int r0 = rows_.start[j], r1 = rows_.next[j];
-    const std::uint16_t* top = Across(r0, r1);
-    const std::uint16_t* bottom = Across(r1, r0);
-    const unsigned ka = rows_.weights[2 * j], kb = rows_.weights[2 * j + 1];
-    int i = 0;
-#if defined(__SSE2__)
-    // Four pixels (sixteen lanes) at a time.
-    const __m128i k0 = _mm_set1_epi16(short(ka)), k1 = _mm_set1_epi16(short(kb));
-    for (; i + 4 <= columns_; i += 4) {
-        const std::size_t lane = 4 * std::size_t(i);
-        const __m128i lo = Lerp(Load(top + lane), Load(bottom + lane), k0, k1);
-        const __m128i hi = Lerp(Load(top + lane + 8), Load(bottom + lane + 8), k0, k1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(texels_.data() + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < columns_; ++i) {
-        std::uint32_t t = 0;
-        for (int c = 0; c < 4; ++c) {
-            const std::size_t lane = 4 * std::size_t(i) + std::size_t(c);
-            t |= std::uint32_t((top[lane] * ka + bottom[lane] * kb) >> 8) << (8 * c);
-        }
-        texels_[std::size_t(i)] = t;
-    }
+    Down(y, 4 * columns_, reinterpret_cast<std::uint8_t*>(texels_.data()));
     return texels_.data();
 }
 

@@ -43,6 +43,8 @@ class ScaledRows {
     const std::uint16_t* Across(int r, int keep);
     void FilterMask(int r, std::uint16_t* out) const;
     void FilterColour(int r, std::uint16_t* out) const;
+    // Frame row y's `lanes` filtered values, blended down between its two texel rows into bytes.
+    void Down(int y, int lanes, std::uint8_t* out);
 
     const Bitmap& bitmap_;
     int y0_;

@@ -114,6 +114,18 @@ void Columns(float lo, float hi, int& first, int& last) {
     last = int(std::floor(hi - 0.5f));
 }
 
+// The columns of row y, inside `area`, whose pixels the box's edge (grown by kReach) may touch;
+// false when none.
+bool TouchedColumns(const RoundedBox& box, const Axes& axes, float yc, const IntRect& area,
+                    int& first, int& last) {
+    float lo, hi;
+    if (!Chord(box, axes, yc, kReach, lo, hi)) return false;
+    Columns(lo, hi, first, last);
+    first = std::max(first, area.x0);
+    last = std::min(last, area.x1 - 1);
+    return true;
+}
+
 }  // namespace
 
 float ShapeRaster::EdgeCoverage(float nx, float ny, float distance) {
@@ -157,13 +169,9 @@ void ShapeRaster::Fill(const PixelTarget& target, const IntRect& clip, const Rou
     const IntRect area = clip.Intersect(target.Bounds()).Intersect(Bounds(box));
     for (int y = area.y0; y < area.y1; ++y) {
         const float yc = float(y) + 0.5f;
-        float lo, hi;
-        if (!Chord(box, axes, yc, kReach, lo, hi)) continue;
         int first, last;
-        Columns(lo, hi, first, last);
-        first = std::max(first, area.x0);
-        last = std::min(last, area.x1 - 1);
-        if (first > last) continue;
+        if (!TouchedColumns(box, axes, yc, area, first, last) || first > last) continue;
+        float lo, hi;
         int solidFirst = last + 1, solidLast = last;
         if (Chord(box, axes, yc, -kReach, lo, hi)) {
             Columns(lo, hi, solidFirst, solidLast);
@@ -197,12 +205,9 @@ void ShapeRaster::Ring(const PixelTarget& target, const IntRect& clip, const Rou
     const IntRect area = clip.Intersect(target.Bounds()).Intersect(Bounds(outer));
     for (int y = area.y0; y < area.y1; ++y) {
         const float yc = float(y) + 0.5f;
-        float lo, hi;
-        if (!Chord(outer, axes, yc, kReach, lo, hi)) continue;
         int first, last;
-        Columns(lo, hi, first, last);
-        first = std::max(first, area.x0);
-        last = std::min(last, area.x1 - 1);
+        if (!TouchedColumns(outer, axes, yc, area, first, last)) continue;
+        float lo, hi;
         // The hole's wholly covered middle is left alone.
         int holeFirst = last + 1, holeLast = last;
         if (Chord(inner, axes, yc, -kReach, lo, hi)) Columns(lo, hi, holeFirst, holeLast);
