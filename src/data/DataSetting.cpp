@@ -5,8 +5,6 @@
 
 void DataSetting::OnCreate() {
     GameSaveData* store = GameSaveData::Instance();
-    if (auto stored = store ? store->Load<DataPracticeSave>(PracticeSaveName) : nullptr)
-        practice = *stored;
     if (auto stored = store ? store->Load<DataSettingSave>(SaveName) : nullptr) {
         save = *stored;
         return;
@@ -23,11 +21,6 @@ void DataSetting::SetGameMusic(bool mus) {
 void DataSetting::SetGameSound(bool soun) {
     save.sound = soun;
     Save();
-}
-
-void DataSetting::SetComputerView(bool shown) {
-    practice.computerView = shown;
-    if (GameSaveData* store = GameSaveData::Instance()) store->Save(PracticeSaveName, practice);
 }
 
 void DataSetting::Save() {
@@ -51,21 +44,4 @@ bool RecordCodec<DataSetting::DataSettingSave>::FromJson(const nlohmann::ordered
     }
     return RecordJson::ReadBool(json, "music", record.music, why) &&
            RecordJson::ReadBool(json, "sound", record.sound, why);
-}
-
-nlohmann::ordered_json RecordCodec<DataSetting::DataPracticeSave>::ToJson(
-    const DataSetting::DataPracticeSave& record) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["computerView"] = record.computerView;
-    return json;
-}
-
-bool RecordCodec<DataSetting::DataPracticeSave>::FromJson(const nlohmann::ordered_json& json,
-                                                          DataSetting::DataPracticeSave& record,
-                                                          std::string& why) {
-    if (!json.is_object()) {
-        why = "the practice settings are not an object";
-        return false;
-    }
-    return RecordJson::ReadBool(json, "computerView", record.computerView, why);
 }

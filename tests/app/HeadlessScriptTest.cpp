@@ -4,7 +4,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
+
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 
@@ -62,32 +65,73 @@ TEST_F(HeadlessScript, OptionsMusicOffAndBackLeavesTheMenuAndTheSettingStored) {
     EXPECT_EQ(settings["sound"], true);
 }
 
-// The computer's view is switched on in one run and is on again in the next, from the store.
-TEST_F(HeadlessScript, TheComputersViewIsReadBackAfterARestart) {
+// Every row of the data dir's store, key to the bytes of its value, read with SQLite itself.
+std::map<std::string, std::string> StoredRows(const fs::path& dataDir) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    const std::string file = (dataDir / "prefs.sqlite3").string();
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] =
+                    std::string(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                                std::size_t(sqlite3_column_bytes(stmt, 1)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The computer's view is the player's for the run: on again in the next custom game of the same
+// run, off in the next run, and never stored; a row some earlier version stored for it is left
+// exactly as it is.
+TEST_F(HeadlessScript, TheComputersViewLastsForTheRunAndIsNeverStored) {
     const std::string openCustomGame =
-        "tick 2\n"
         "click UIMenu/OnePlayer\n"
         "wait 0.6\n"
         "click UITipOnePlayer/Play\n"
         "wait 1.2\n";
-    const auto first = Script(openCustomGame + "dump UIGame/View\nkey v\ndump UIGame/View\n");
+    const std::string backToMenu = "key back\nwait 1\n";
+    const auto first =
+        Script("tick 2\n" + openCustomGame + "dump UIGame/View\nkey v\n" + "dump UIGame/View\n" +
+               backToMenu + openCustomGame + "dump UIGame/View\nkey v\nkey v\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     auto answers = JsonLines(first.out);
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0]["toggle"], false);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0]["toggle"], false) << "off in a new run";
     EXPECT_EQ(answers[1]["toggle"], true);
+    EXPECT_EQ(answers[2]["toggle"], true) << "kept for the next game of the run";
+    // A custom game never opened the level list, so its record is not there yet either.
+    auto rows = StoredRows(data);
+    std::vector<std::string> keys;
+    for (const auto& row : rows)
+        keys.push_back(row.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"DataSettingSave", "DataStatistics"}));
 
-    const auto second = Script(openCustomGame + "dump UIGame/View\n");
+    // An earlier version's row for the view: neither read nor written nor removed.
+    const std::string earlier = R"({"computerView":true})";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO prefs(key, value) VALUES('DataPracticeSave', "
+                               "'{\"computerView\":true}')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto second =
+        Script("tick 2\n" + openCustomGame + "dump UIGame/View\nkey v\nkey v\nkey v\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     answers = JsonLines(second.out);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]["active"], true);
-    EXPECT_EQ(answers[0]["toggle"], true);
-
-    auto opened = eng::PreferenceStore::OpenInDataDir(data);
-    ASSERT_EQ(opened.mode, eng::PreferenceStore::Mode::persistent) << opened.message;
-    EXPECT_EQ(opened.store->GetString("DataPracticeSave"), R"({"computerView":true})");
-    EXPECT_EQ(opened.store->GetString("DataSettingSave"), R"({"music":true,"sound":true})");
+    EXPECT_EQ(answers[0]["toggle"], false) << "the old row is not read";
+    rows = StoredRows(data);
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows["DataPracticeSave"], earlier);
+    EXPECT_EQ(rows["DataSettingSave"], R"({"music":true,"sound":true})");
 }
 
 TEST_F(HeadlessScript, StateCountsFramesAndVirtualTime) {

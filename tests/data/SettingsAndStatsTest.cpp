@@ -24,34 +24,6 @@ TEST_F(SettingsAndStatsTest, SwitchesAreSavedAtOnceAndSurviveARestart) {
     EXPECT_EQ(Stored("DataSettingSave"), R"({"music":false,"sound":false})");
 }
 
-TEST_F(SettingsAndStatsTest, ComputerViewIsOffUntilSetThenKeptUnderItsOwnKey) {
-    DataSetting* settings = DataSetting::Instance();
-    EXPECT_FALSE(settings->GetComputerView());
-    EXPECT_EQ(Stored("DataPracticeSave"), "") << "nothing is written before the switch is used";
-    settings->SetComputerView(true);
-    EXPECT_EQ(Stored("DataPracticeSave"), R"({"computerView":true})");
-    EXPECT_EQ(Stored("DataSettingSave"), R"({"music":true,"sound":true})");
-    Restart();
-    EXPECT_TRUE(DataSetting::Instance()->GetComputerView());
-    EXPECT_TRUE(DataSetting::Instance()->GetGameMusic());
-    DataSetting::Instance()->SetComputerView(false);
-    EXPECT_EQ(Stored("DataPracticeSave"), R"({"computerView":false})");
-    Restart();
-    EXPECT_FALSE(DataSetting::Instance()->GetComputerView());
-}
-
-TEST_F(SettingsAndStatsTest, AnUnreadableComputerViewIsOffAndLeavesTheSoundSwitchesAlone) {
-    Store("DataSettingSave", R"({"music":false,"sound":true})");
-    for (const char* text : {R"({"computerView":1})", "[true]", "not json"}) {
-        SCOPED_TRACE(text);
-        Store("DataPracticeSave", text);
-        Restart();
-        EXPECT_FALSE(DataSetting::Instance()->GetComputerView());
-        EXPECT_FALSE(DataSetting::Instance()->GetGameMusic());
-        EXPECT_EQ(Stored("DataSettingSave"), R"({"music":false,"sound":true})");
-    }
-}
-
 TEST_F(SettingsAndStatsTest, EveryRoundStartIsStoredAtOnce) {
     DataStats* stats = DataStats::Instance();
     const DataLevel level;

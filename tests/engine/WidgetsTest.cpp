@@ -246,7 +246,7 @@ TEST_F(WidgetsTest, DropdownListCoversNothingBeyondItselfAndWearsTheDropdownsCor
     EXPECT_FALSE(dropdown.IsOpen());
 }
 
-TEST_F(WidgetsTest, BackWithAListOpenClosesOnlyTheList) {
+TEST_F(WidgetsTest, BackWithAListOpenClosesTheListAndReachesTheScreen) {
     eng::Dropdown& dropdown = MakeDropdown({"a", "b"});
     // A screen beneath that reads the back key in its tick, as the dialogs do.
     int backsSeen = 0;
@@ -261,12 +261,9 @@ TEST_F(WidgetsTest, BackWithAListOpenClosesOnlyTheList) {
     ASSERT_TRUE(dropdown.IsOpen());
     Key(eng::Key::back);
     EXPECT_FALSE(dropdown.IsOpen());
-    EXPECT_EQ(backsSeen, 0);
+    EXPECT_EQ(backsSeen, 1) << "the same press reaches the screen beneath";
     EXPECT_EQ(dropdown.Value(), 0);
     EXPECT_TRUE(changes.empty());
-    // With the list closed, the next back reaches the screen.
-    Key(eng::Key::back);
-    EXPECT_EQ(backsSeen, 1);
 }
 
 TEST_F(WidgetsTest, DropdownSetValueOutOfRangeChangesNothing) {

@@ -215,9 +215,9 @@ void EventSystem::HandleKey(Key key) {
             }
             break;
         case Key::back:
-            // An open drop-down list is the topmost thing on screen: back closes it and only
-            // it. Otherwise the dialogs read the back key themselves.
-            if (CloseOpenList()) GetScene().GetInput().ConsumeKey(Key::back);
+            // An open drop-down list closes; the key still reaches the dialogs, which read it
+            // themselves, so the list goes with the dialog it lies on.
+            CloseOpenList();
             break;
         case Key::ctrlZ:
         case Key::h:

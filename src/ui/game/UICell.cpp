@@ -54,7 +54,7 @@ void UICell::SetPiece(Define::Pieces p) {
     pieces_ = p;
     ShowPreview(Define::Pieces::empty, false);
     if (p == Define::Pieces::empty) SetLastMove(false);
-    if (p != Define::Pieces::empty) ShowHeat(false, 0.0f);
+    if (p != Define::Pieces::empty) HideHeat();
     if (Opieces) Opieces->SetActive(false);
     if (Xpieces) Xpieces->SetActive(false);
     const DataSetting* settings = DataSetting::Instance();
@@ -110,17 +110,23 @@ void UICell::SetDebugScoreText(const std::string& text) {
     if (uiScoreTxt) uiScoreTxt->text = text;
 }
 
-void UICell::ShowHeat(bool shown, float heat) {
+void UICell::HideHeat() {
+    heat_ = 0.0f;
+    if (heatImage_) heatImage_->GetNode().SetActive(false);
+}
+
+void UICell::ShowHeat(float heat, const std::string& number) {
     if (!heatImage_) return;
-    shown = shown && pieces_ == Define::Pieces::empty;
+    if (pieces_ != Define::Pieces::empty) {
+        HideHeat();
+        return;
+    }
     heat_ = heat < 0.0f ? 0.0f : heat > 1.0f ? 1.0f : heat;
-    eng::Node& node = heatImage_->GetNode();
-    node.SetActive(shown);
-    if (!shown) return;
+    heatImage_->GetNode().SetActive(true);
     // Quiet even at its hottest: the number stays the thing to read.
     heatImage_->color.a = static_cast<unsigned char>(24.0f + 116.0f * heat_ + 0.5f);
     if (heatText_) {
-        heatText_->text = DebugScoreText();
+        heatText_->text = number;
         // The number scales with the cell, so it reads the same on 3x3 and 9x9.
         const float side = GetNode().LocalRect().h;
         heatText_->fontSize = side * 0.3f < 16.0f ? 16.0f : side * 0.3f;

@@ -53,9 +53,11 @@ class UICell : public eng::Component {
     // Destroys the cell's view node, and the cell with it.
     void DestroyItself();
     void SetDebugScoreText(const std::string& text);
-    // Draws the evaluation (the debug score text) on the empty cell over a warm tint as strong
-    // as `heat` (0 to 1), or takes it away when `shown` is false; a taken cell shows none.
-    void ShowHeat(bool shown, float heat);
+    // Draws the evaluation `number` on the empty cell over a warm tint as strong as `heat`
+    // (0 to 1); a taken cell shows none. The debug score label is left as it is.
+    void ShowHeat(float heat, const std::string& number);
+    // Takes the tint and its number away.
+    void HideHeat();
     bool HeatShown() const;
     // The strength of the tint drawn (0 when none is shown).
     float Heat() const { return HeatShown() ? heat_ : 0.0f; }

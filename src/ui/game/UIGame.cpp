@@ -133,11 +133,9 @@ void UIGame::StartGame() {
     opener_ = toMove_;
     roundShown_ = true;
     HideHint();
-    // The computer's view, when shown, starts from the positional table of the new round.
-    if (ComputerViewShown())
-        PrintDebugScore();
-    else
-        RefreshComputerView();
+    // The computer's view, when shown, starts from the positional table of the new round; the
+    // debug labels keep what the last decision wrote until the computer decides again.
+    RefreshComputerView();
     UpdateHelpers();
     eng::log::Info("StartGame DataStats.Instance.playTimes = ", playTimes,
                    ", state = ", StateName(state),
@@ -224,9 +222,12 @@ void UIGame::ShowStatus() {
     if (mStatusTxt) mStatusTxt->text = StatusText();
 }
 
+// Asks for the board only once a round is shown, so the status line never brings the board
+// model into being while the screen is still opening.
 std::string UIGame::StatusText() const {
+    if (!roundShown_) return {};
     const DataBoard* board = DataBoard::Instance();
-    if (!roundShown_ || !board) return {};
+    if (!board) return {};
     const bool vsComputer = playerX && playerX->isAI();
     if (board->isEnd()) {
         switch (board->winSide()) {

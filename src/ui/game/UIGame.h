@@ -124,7 +124,8 @@ class UIGame : public UIDialog {
     int HintCell() const { return hintCell_; }
     // True when the computer's view can be shown: a practice game against the computer.
     bool OffersComputerView() const;
-    // Shows or hides the computer's view and remembers the choice in the settings.
+    // Shows or hides the computer's view; the choice holds for the rest of the run (it is not
+    // one of the stored settings, so every run starts with the view off).
     void SetComputerView(bool shown);
     bool ComputerViewShown() const;
     // The tint of `score` on the computer's view whose empty cells score `low` to `high`.
@@ -202,5 +203,6 @@ class UIGame : public UIDialog {
     Define::Pieces opener_ = Define::Pieces::empty;
     int hintCell_ = -1;
     eng::RoutineId hintRoutine_;
+    bool computerViewWanted_ = false;
     std::unique_ptr<Advisor> advisor;
 };

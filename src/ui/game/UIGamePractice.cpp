@@ -7,7 +7,6 @@
 
 #include "advisor/Advisor.h"
 #include "app/GameContrl.h"
-#include "data/DataSetting.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -47,9 +46,8 @@ void UIGame::ShowHelpers() {
     if (uiHint) uiHint->GetNode().SetActive(practice);
     if (uiView) {
         uiView->GetNode().SetActive(OffersComputerView());
-        const DataSetting* settings = DataSetting::Instance();
-        // Set before the round's first frame; the listener only shows what the setting says.
-        uiView->SetIsOn(OffersComputerView() && settings && settings->GetComputerView());
+        // Set before the round's first frame; the listener only shows what the player chose.
+        uiView->SetIsOn(OffersComputerView() && computerViewWanted_);
     }
     UpdateHelpers();
 }
@@ -80,9 +78,12 @@ void UIGame::ReadHelperKeys() {
     if (view && uiView && OffersComputerView()) uiView->SetIsOn(!uiView->IsOn());
 }
 
+// The board is asked for only once a round is under way: the helpers must never be the first to
+// bring the board model into being.
 bool UIGame::CanUndo() const {
+    if (!IsPractice() || !PersonToMove()) return false;
     const DataBoard* board = DataBoard::Instance();
-    if (!IsPractice() || !PersonToMove() || !board || board->isEnd()) return false;
+    if (!board || board->isEnd()) return false;
     const std::vector<int>& moves = board->moves();
     if (playerX && playerX->isAI()) {
         // The person's move and the computer's answer; an opening of the computer's stays.
@@ -124,8 +125,9 @@ void UIGame::Undo() {
 }
 
 bool UIGame::CanHint() const {
+    if (!IsPractice() || !PersonToMove()) return false;
     const DataBoard* board = DataBoard::Instance();
-    return IsPractice() && PersonToMove() && board && !board->isEnd();
+    return board && !board->isEnd();
 }
 
 void UIGame::Hint() {
@@ -174,9 +176,7 @@ void UIGame::HideHint() {
 }
 
 void UIGame::SetComputerView(bool shown) {
-    if (DataSetting* settings = DataSetting::Instance();
-        settings && OffersComputerView() && settings->GetComputerView() != shown)
-        settings->SetComputerView(shown);
+    if (OffersComputerView()) computerViewWanted_ = shown;
     RefreshComputerView();
 }
 
@@ -199,9 +199,14 @@ void UIGame::RefreshComputerView() {
             high = any ? std::max(high, score) : score;
             any = true;
         }
-    for (UICell* cell : mListCells)
-        cell->ShowHeat(shown && ai,
-                       HeatOf(ai ? ai->DebugGetCellScore(cell->cellIndex()) : 0, low, high));
+    for (UICell* cell : mListCells) {
+        if (!shown || !ai) {
+            cell->HideHeat();
+            continue;
+        }
+        const int score = ai->DebugGetCellScore(cell->cellIndex());
+        cell->ShowHeat(HeatOf(score, low, high), std::to_string(score));
+    }
 }
 
 float UIGame::HeatOf(int score, int low, int high) {

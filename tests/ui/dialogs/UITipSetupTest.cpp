@@ -238,14 +238,16 @@ TEST_F(Setup, ChoicesStayBetweenShows) {
     EXPECT_EQ(Caption("UITipTowPlayer/Align"), "4");
 }
 
-// Every list of a setup card opens on the card, inside its edges; back closes the list and
-// leaves the dialog, its choice unchanged; the next back closes the dialog.
+// Every list of a setup card opens on the card, inside its edges; one press of back with the
+// list open closes the list and the dialog with it, back to the menu, the choice unchanged.
 class SetupLists : public Setup {
   protected:
     void Check(const std::string& menu, const std::string& dialog, const Strings& lists) {
-        Open(menu);
-        Choose(dialog + "/Size", 6);  // 9 x 9: three line lengths
+        BuildAndStart();
         for (const std::string& name : lists) {
+            Click("UIMenu/" + menu);
+            Settle();
+            Choose(dialog + "/Size", 6);  // 9 x 9: three line lengths
             const std::string path = dialog + "/" + name;
             SCOPED_TRACE(path);
             const int value = List(path).Value();
@@ -260,12 +262,9 @@ class SetupLists : public Setup {
             Key(eng::Key::back);
             EXPECT_FALSE(List(path).IsOpen());
             Settle();
-            EXPECT_EQ(Dialogs(), Strings{dialog});
+            EXPECT_EQ(Dialogs(), Strings{"UIMenu"});
             EXPECT_EQ(List(path).Value(), value);
         }
-        Key(eng::Key::back);
-        Settle();
-        EXPECT_EQ(Dialogs(), Strings{"UIMenu"});
     }
 };
 

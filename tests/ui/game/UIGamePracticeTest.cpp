@@ -10,7 +10,6 @@
 
 #include "advisor/Advisor.h"
 #include "data/DataLevels.h"
-#include "data/DataSetting.h"
 #include "data/DataStats.h"
 #include "engine/Random.h"
 #include "engine/widgets/Button.h"
@@ -365,7 +364,7 @@ TEST_F(UIGamePracticeTest, InTwoPlayerGamesTheHintIsForTheSideToMove) {
     EXPECT_EQ(Shown(), "OX..X..OO") << "nothing played";
 }
 
-TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationAndIsRemembered) {
+TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationForTheRun) {
     OpenerNext(P::O);
     OpenAgainstComputer(5, 4);
     WaitForPerson();
@@ -375,8 +374,7 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationAndIsRem
     Move(12);
     Key(eng::Key::v);
     EXPECT_TRUE(Game().ComputerViewShown());
-    EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"),
-              R"({"computerView":true})");
+    EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"), "") << "not stored";
     EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataSettingSave"),
               R"({"music":true,"sound":true})");
 
@@ -395,7 +393,6 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationAndIsRem
             const int score = ai->DebugGetCellScore(cell->cellIndex());
             EXPECT_EQ(cell->HeatShown(), cell->pieces() == P::empty);
             if (!cell->HeatShown()) continue;
-            EXPECT_EQ(cell->DebugScoreText(), std::to_string(score));
             EXPECT_EQ(At("UIGame/Board/" + std::to_string(cell->cellIndex()) + "/HeatTxt")
                           .GetComponent<eng::Text>()
                           ->text,
@@ -412,8 +409,7 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationAndIsRem
     EXPECT_FALSE(Game().ComputerViewShown());
     for (const UICell* cell : Game().Cells())
         EXPECT_FALSE(cell->HeatShown());
-    EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"),
-              R"({"computerView":false})");
+    EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"), "");
     Click("UIGame/View");
 
     // A built-in level neither shows the view nor changes the setting.
@@ -425,7 +421,39 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationAndIsRem
     EXPECT_FALSE(Active("UIGame/View"));
     for (const UICell* cell : Game().Cells())
         EXPECT_FALSE(cell->HeatShown());
-    EXPECT_TRUE(DataSetting::Instance()->GetComputerView());
+    EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"), "");
+}
+
+// The debug labels are written only after the computer has decided and after its move: a new
+// round with the view on draws the new table's numbers over the tint and leaves the labels with
+// what the last decision wrote.
+TEST_F(UIGamePracticeTest, ARoundStartWithTheViewOnLeavesTheDebugLabelsAlone) {
+    OpenerNext(P::O);
+    OpenAgainstComputer(5, 4);
+    WaitForPerson();
+    Key(eng::Key::v);
+    Move(12);
+    ASSERT_TRUE(Game().ComputerViewShown());
+    std::vector<std::string> labels;
+    for (const UICell* cell : Game().Cells())
+        labels.push_back(cell->DebugScoreText());
+    ctrl->TryAgain();  // the computer opens this one, and has not decided yet
+    ASSERT_EQ(State(), UIGame::State::playerX_turn);
+    const auto* ai = dynamic_cast<const DataAI*>(Game().PlayerX());
+    ASSERT_NE(ai, nullptr);
+    bool differs = false;
+    for (const UICell* cell : Game().Cells()) {
+        SCOPED_TRACE("cell " + std::to_string(cell->cellIndex()));
+        EXPECT_EQ(cell->DebugScoreText(), labels[std::size_t(cell->cellIndex())]);
+        const std::string fresh = std::to_string(ai->DebugGetCellScore(cell->cellIndex()));
+        EXPECT_TRUE(cell->HeatShown());
+        EXPECT_EQ(At("UIGame/Board/" + std::to_string(cell->cellIndex()) + "/HeatTxt")
+                      .GetComponent<eng::Text>()
+                      ->text,
+                  fresh);
+        differs = differs || fresh != labels[std::size_t(cell->cellIndex())];
+    }
+    EXPECT_TRUE(differs) << "the new round's table is not what the labels hold";
 }
 
 }  // namespace

@@ -265,4 +265,46 @@ TEST_F(UIGameTest, AReplayDropsAComputerMoveStillPending) {
     EXPECT_EQ(State(), S::playerO_turn);
 }
 
+// The first game of a run brings the board model into being where the round starts, after the
+// players: nothing the screen shows while it opens (the status line, the practice helpers) may
+// be the first to ask for it. Each game kind is reached from the menu, as a player does.
+struct FirstGameCase {
+    const char* name;
+    std::vector<std::string> path;  // what is clicked, each followed by the animations
+};
+
+class UIGameFirstGame : public UIGameTest, public ::testing::WithParamInterface<FirstGameCase> {};
+
+TEST_P(UIGameFirstGame, BringsTheBoardIntoBeingAfterThePlayers) {
+    BuildAndStart();
+    for (const std::string& control : GetParam().path) {
+        Click(control);
+        Settle();
+    }
+    Wait(1.0);
+    ASSERT_FALSE(Game().Cells().empty());
+    const Strings lines = Lines();
+    const auto at = [&lines](const std::string& start) {
+        return std::find_if(lines.begin(), lines.end(), [&start](const std::string& line) {
+            return line.rfind(start, 0) == 0;
+        });
+    };
+    const auto players = at("CreatePlayers GameMode = ");
+    const auto board = at("[Singleton] An instance of DataBoard ");
+    const auto round = at("StartGame DataStats.Instance.playTimes = ");
+    ASSERT_NE(players, lines.end());
+    ASSERT_NE(board, lines.end());
+    ASSERT_NE(round, lines.end());
+    EXPECT_LT(players, board);
+    EXPECT_LT(board, round);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UIGameFirstGame,
+    ::testing::Values(
+        FirstGameCase{"level1", {"UIMenu/Levels", "UILevel/Bars/0"}},
+        FirstGameCase{"customWithHelpers", {"UIMenu/OnePlayer", "UITipOnePlayer/Play"}},
+        FirstGameCase{"twoPlayersWithHelpers", {"UIMenu/TowPlayers", "UITipTowPlayer/Play"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
