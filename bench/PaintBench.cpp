@@ -3,12 +3,16 @@
 // draws: "still" paints a settled screen in full; "opening" replays, frame by frame, what the
 // window draws while a screen or dialog opens (only what changed, as the window does). Reported
 // per frame: the mean ("per_frame", CPU seconds) and the slowest ("worst_frame", wall seconds).
+// Each case's label is a hash of the last frame's pixels ("frame 0123..."): a change to the
+// painter that should leave the pixels alone leaves every label as it was.
 //
 //   build/bench/PaintBench --benchmark_filter=opening/1920
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +132,17 @@ eng::render::CanvasView ViewFor(const Recording& r, Size size) {
     return view;
 }
 
+// FNV-1a over the frame's pixels, as 16 hex digits.
+std::string FrameHash(const std::vector<std::uint32_t>& pixels) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::uint32_t p : pixels)
+        for (int shift = 0; shift < 32; shift += 8)
+            h = (h ^ ((p >> shift) & 0xffu)) * 0x100000001b3ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return std::string("frame ") + text;
+}
+
 void Report(benchmark::State& state, double frames, double worst) {
     // Seconds of CPU per frame drawn (shown with an SI prefix: 2.5m is 2.5 ms).
     state.counters["per_frame"] =
@@ -149,6 +164,7 @@ void Still(benchmark::State& state, const Recording* r, Size size) {
             worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     Report(state, double(state.iterations()), worst);
+    state.SetLabel(FrameHash(pixels));
 }
 
 void Opening(benchmark::State& state, const Recording* r, Size size) {
@@ -178,6 +194,7 @@ void Opening(benchmark::State& state, const Recording* r, Size size) {
         }
     }
     Report(state, frames, worst);
+    state.SetLabel(FrameHash(pixels));
 }
 
 const bool kRegistered = [] {
