@@ -141,7 +141,7 @@ void AI::AnalyzeTheCells(const std::vector<int>& cellAround, Define::Pieces targ
         scoreBoard[std::size_t(c)] += 1;
         const Define::Pieces before = trialBoard[std::size_t(c)];
         trialBoard[std::size_t(c)] = target;
-        if (!board->CheckAble2Win(trialBoard, target, c, goalNum).empty())
+        if (board->CanCompleteLine(trialBoard, target, c, goalNum))
             scoreBoard[std::size_t(c)] = plusScore;
         trialBoard[std::size_t(c)] = before;
     }

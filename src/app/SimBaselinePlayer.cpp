@@ -22,7 +22,7 @@ int SimBaselinePlayer::FirstCompletingCell(const DataBoard& board, const std::ve
     std::vector<Define::Pieces> trial = board.GetChessBoard();
     for (int cell : empty) {
         trial[std::size_t(cell)] = piece;
-        const bool completes = !board.CheckAble2Win(trial, piece, cell, linkNum).empty();
+        const bool completes = board.CanCompleteLine(trial, piece, cell, linkNum);
         trial[std::size_t(cell)] = Define::Pieces::empty;
         if (completes) return cell;
     }

@@ -9,23 +9,8 @@
 
 namespace {
 
-// Length of the unbroken run of the wanted side ending at the cell visited last. A run is the
-// list of consecutive cells along one line, so its length and last cell are all the scan needs;
-// the cells themselves are listed only when the run is long enough.
-struct Run {
-    int count = 0;
-    void Visit(bool matches) { count = matches ? count + 1 : 0; }
-};
-
-// The `goal` cells of a run that ends at `last`, walking the line in steps of `delta`, in scan
-// order.
-std::vector<int> RunCells(int last, int delta, int goal) {
-    std::vector<int> cells;
-    cells.reserve(std::size_t(goal));
-    for (int j = goal - 1; j >= 0; --j)
-        cells.push_back(last - j * delta);
-    return cells;
-}
+// How the scan names each line in the log, by direction.
+constexpr const char* kLineNames[] = {"line", "column", "left corner", "right corner"};
 
 }  // namespace
 
@@ -53,6 +38,29 @@ void DataBoard::StartGame() {
     rowNum_ = level->RowNum;
     cellNum_ = rowNum_ * rowNum_;
     chessBoard.assign(std::size_t(cellNum_), Define::Pieces::empty);
+    if (lineSpans_.size() != std::size_t(cellNum_) * kDirections) LayOutLines();
+}
+
+void DataBoard::LayOutLines() {
+    const int n = rowNum_;
+    strides_[kRow] = 1;
+    strides_[kColumn] = n;
+    strides_[kLeftCorner] = n + 1;
+    strides_[kRightCorner] = 1 - n;
+    lineSpans_.resize(std::size_t(cellNum_) * kDirections);
+    for (int cell = 0; cell < cellNum_; ++cell) {
+        const int r = cell / n;
+        const int c = cell % n;
+        const int down = std::min(r, c);        // steps back to the upper-left end
+        const int up = std::min(c, n - 1 - r);  // steps back to the lower-left end
+        LineSpan* spans = &lineSpans_[std::size_t(cell) * kDirections];
+        spans[kRow] = {r * n, n};
+        spans[kColumn] = {c, n};
+        spans[kLeftCorner] = {(r - down) * n + (c - down), n - std::max(r - down, c - down)};
+        // Walking up and right from the lower-left end, it leaves the board at the top row or
+        // at the right edge, whichever comes first.
+        spans[kRightCorner] = {(r + up) * n + (c - up), std::min(r + up + 1, n - (c - up))};
+    }
 }
 
 void DataBoard::PlayStep(Define::Pieces side, int cell) {
@@ -138,7 +146,7 @@ bool DataBoard::CouldStillComplete(Define::Pieces side, const std::vector<int>& 
 bool DataBoard::HaveWinLink(const std::vector<Define::Pieces>& board, Define::Pieces side,
                             const std::vector<int>& emptyList, int goal) const {
     for (int cell : emptyList)
-        if (!CheckAble2Win(board, side, cell, goal).empty()) return true;
+        if (CanCompleteLine(board, side, cell, goal)) return true;
     return false;
 }
 
@@ -189,44 +197,71 @@ std::vector<int> DataBoard::GetAvailableCellAround(int cell) const {
 
 std::vector<int> DataBoard::CheckAble2Win(const std::vector<Define::Pieces>& board,
                                           Define::Pieces side, int cell, int goal) const {
-    if (goal < 1 || rowNum_ < 1 || board.size() != chessBoard.size() || !IsCellInBoard(cell))
-        return {};
-    const int n = rowNum_;
-    const int r = cell / n;
-    const int c = cell % n;
-    const int down = std::min(r, c);        // steps back to the upper-left end
-    const int up = std::min(c, n - 1 - r);  // steps back to the lower-left end
-    const Line lines[] = {
-        {"line", 0, r, 1, 0, false},
-        {"column", c, 0, 0, 1, false},
-        {"left corner", c - down, r - down, 1, 1, true},
-        {"right corner", c - up, r + up, 1, -1, true},
-    };
-    for (const Line& line : lines)
-        if (std::vector<int> run = Scan(board, side, line, r, c, goal); !run.empty()) return run;
-    return {};
+    int stride = 0;
+    const int last = RunEnd(board, side, cell, goal, stride);
+    if (last < 0) return {};
+    std::vector<int> cells;
+    cells.reserve(std::size_t(goal));
+    for (int j = goal - 1; j >= 0; --j)
+        cells.push_back(last - j * stride);
+    return cells;
 }
 
-std::vector<int> DataBoard::Scan(const std::vector<Define::Pieces>& board, Define::Pieces side,
-                                 const Line& line, int r, int c, int goal) const {
-    const int n = rowNum_;
-    if (line.diagonal) {
-        eng::log::Info("CheckAble2Win ", line.name, " row = ", r, ", column = ", c);
-        eng::log::Info("CheckAble2Win ", line.name, " beginX = ", line.x0, ", beginY = ", line.y0);
+bool DataBoard::CanCompleteLine(const std::vector<Define::Pieces>& board, Define::Pieces side,
+                                int cell, int goal) const {
+    int stride = 0;
+    return RunEnd(board, side, cell, goal, stride) >= 0;
+}
+
+int DataBoard::RunEnd(const std::vector<Define::Pieces>& board, Define::Pieces side, int cell,
+                      int goal, int& stride) const {
+    if (goal < 1 || rowNum_ < 1 || board.size() != chessBoard.size() || !IsCellInBoard(cell))
+        return -1;
+    // The log test is made here, once, so the unlogged walk carries no logging at all.
+    if (eng::log::Enabled(eng::log::Level::info))
+        return FindRunEnd<true>(board.data(), side, cell, goal, stride);
+    return FindRunEnd<false>(board.data(), side, cell, goal, stride);
+}
+
+template <bool kLogged>
+int DataBoard::FindRunEnd(const Define::Pieces* board, Define::Pieces side, int cell, int goal,
+                          int& stride) const {
+    const LineSpan* spans = &lineSpans_[std::size_t(cell) * kDirections];
+    for (int d = kRow; d < kDirections; ++d) {
+        const LineSpan span = spans[d];
+        const int step = strides_[d];
+        if constexpr (kLogged) {
+            if (d >= kLeftCorner) {
+                const int n = rowNum_;
+                eng::log::Info("CheckAble2Win ", kLineNames[d], " row = ", cell / n,
+                               ", column = ", cell % n);
+                eng::log::Info("CheckAble2Win ", kLineNames[d], " beginX = ", span.first % n,
+                               ", beginY = ", span.first / n);
+            }
+        }
+        int run = 0;
+        int index = span.first;
+        for (int k = 0; k < span.length; ++k, index += step) {
+            if constexpr (kLogged)
+                eng::log::Info("CheckAble2Win ", kLineNames[d], " cell index = ", index);
+            run = board[index] == side ? run + 1 : 0;
+            if constexpr (kLogged)
+                if (d == kLeftCorner) eng::log::Info("winningList.Count: ", run, "goal: ", goal);
+            if (run >= goal) {
+                stride = step;
+                return index;
+            }
+            // Unlogged, a line stops as soon as too few cells are left for a run.
+            if constexpr (!kLogged)
+                if (run + span.length - 1 - k < goal) break;
+        }
+        // The logged walk names the step it takes off the board above the top row before
+        // stopping; the other lines stop at an edge without one.
+        if constexpr (kLogged) {
+            const int n = rowNum_;
+            if (d == kRightCorner && span.first / n + 1 < n - span.first % n)
+                eng::log::Info("CheckAble2Win ", kLineNames[d], " cell index = ", index);
+        }
     }
-    const bool logsRun = line.diagonal && line.dy > 0;
-    Run run;
-    for (int k = 0; k < n; ++k) {
-        const int x = line.x0 + k * line.dx;
-        const int y = line.y0 + k * line.dy;
-        if (x >= n || y >= n) break;
-        const int index = y * n + x;
-        eng::log::Info("CheckAble2Win ", line.name, " cell index = ", index);
-        // Walking up, the right-corner line leaves the board above its top row.
-        if (!IsCellInBoard(index)) break;
-        run.Visit(board[std::size_t(index)] == side);
-        if (logsRun) eng::log::Info("winningList.Count: ", run.count, "goal: ", goal);
-        if (run.count >= goal) return RunCells(index, line.dy * n + line.dx, goal);
-    }
-    return {};
+    return -1;
 }

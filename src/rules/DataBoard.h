@@ -49,6 +49,10 @@ class DataBoard : public Singleton<DataBoard> {
     // on it and `goal` at least 1, otherwise the result is empty.
     std::vector<int> CheckAble2Win(const std::vector<Define::Pieces>& board, Define::Pieces side,
                                    int cell, int goal) const;
+    // Whether CheckAble2Win would find a run, through the same scan with the same log lines,
+    // without listing its cells: for callers that only test the answer.
+    bool CanCompleteLine(const std::vector<Define::Pieces>& board, Define::Pieces side, int cell,
+                         int goal) const;
 
     int rowNum() const { return rowNum_; }
     int cellNum() const { return cellNum_; }
@@ -70,16 +74,25 @@ class DataBoard : public Singleton<DataBoard> {
     // True when `side` on every empty cell would complete a line somewhere.
     bool CouldStillComplete(Define::Pieces side, const std::vector<int>& emptyList) const;
 
-    // One of the four lines through a cell: where its walk starts, its step, and how the scan
-    // names it in the log.
-    struct Line {
-        const char* name;  // "line", "column", "left corner", "right corner"
-        int x0, y0, dx, dy;
-        bool diagonal;  // diagonals log where they start, and the left one its run length
+    // The four lines through a cell, in the order the scan tries them.
+    enum Direction { kRow, kColumn, kLeftCorner, kRightCorner, kDirections };
+    // Where one line through a cell lies: its first cell and how many of its cells are on the
+    // board. The step between its cells is the direction's stride.
+    struct LineSpan {
+        std::int32_t first = 0;
+        std::int32_t length = 0;
     };
-    // Walks `line` and returns the first `goal` cells of `side` in a row, in walking order.
-    std::vector<int> Scan(const std::vector<Define::Pieces>& board, Define::Pieces side,
-                          const Line& line, int r, int c, int goal) const;
+    // Lays out the lines through every cell for the present side; run when the side changes.
+    void LayOutLines();
+    // The last cell of the first run of `goal` pieces of `side` on the lines through `cell`, or
+    // -1; `stride` receives the step of the line it lies on. The one walk behind every line
+    // query: `kLogged` writes the scan's info lines, and the caller chooses it once per query.
+    template <bool kLogged>
+    int FindRunEnd(const Define::Pieces* board, Define::Pieces side, int cell, int goal,
+                   int& stride) const;
+    // The same for a query whose arguments fit the board, with the log test made once.
+    int RunEnd(const std::vector<Define::Pieces>& board, Define::Pieces side, int cell, int goal,
+               int& stride) const;
 
     std::vector<Define::Pieces> chessBoard;
     std::int32_t linkNum = 0;
@@ -92,4 +105,7 @@ class DataBoard : public Singleton<DataBoard> {
     Define::Pieces winSide_ = Define::Pieces::empty;
     std::int32_t lastCell_ = -1;
     std::vector<int> moves_;
+    // The lines through each cell, kDirections to a cell, and the step of each direction.
+    std::vector<LineSpan> lineSpans_;
+    std::int32_t strides_[kDirections] = {};
 };

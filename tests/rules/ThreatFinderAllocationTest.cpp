@@ -1,5 +1,6 @@
 // With the log off the line finder allocates nothing while it scans: a search that finds nothing
-// allocates nothing at all, one that finds a run allocates only its result.
+// allocates nothing at all, one that finds a run allocates only its result, and the yes-or-no
+// query allocates nothing either way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +66,9 @@ TEST_F(BoardTest, ThreatFinderAllocatesOnlyItsResultWhenTheLogIsOff) {
         const std::vector<int> run = board.CheckAble2Win(cells, c.side, c.cell, c.goal);
         EXPECT_EQ(gAllocations - before, c.allocations);
         EXPECT_EQ(run.empty(), c.allocations == 0);
+        const long beforeTest = gAllocations;
+        EXPECT_EQ(board.CanCompleteLine(cells, c.side, c.cell, c.goal), !run.empty());
+        EXPECT_EQ(gAllocations - beforeTest, 0);
     }
 }
 
