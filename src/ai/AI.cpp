@@ -107,8 +107,7 @@ void AI::ThinkingLastStep() {
     const int lastCell = board->lastCell();
     if (lastCell == -1) return;  // the computer opens: the table alone decides
 
-    const std::shared_ptr<DataLevel> level =
-        GameContrl::gGameCtrl ? GameContrl::gGameCtrl->GetPresentLevel() : nullptr;
+    const std::shared_ptr<DataLevel> level = GameContrl::PresentLevel();
     const bool easy = level && level->Grade() == Define::LevelGrade::easy;
 
     if (IsOnScoreBoard(lastCell)) scoreBoard[std::size_t(lastCell)] = kTakenScore;

@@ -57,6 +57,10 @@ class GameContrl : public eng::Component, public GameRoutes, public GameScreens 
 
     // The level of the round being played or last played; empty before the first game.
     std::shared_ptr<DataLevel> GetPresentLevel() const { return presentLevel; }
+    // The present level of the one controller, read afresh; empty without a controller.
+    static std::shared_ptr<DataLevel> PresentLevel() {
+        return gGameCtrl ? gGameCtrl->GetPresentLevel() : nullptr;
+    }
 
     // Bound when the scene is built, as are the screens (GameScreens); the controller never
     // assigns them.

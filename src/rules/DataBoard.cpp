@@ -15,8 +15,7 @@ constexpr const char* kLineNames[] = {"line", "column", "left corner", "right co
 }  // namespace
 
 void DataBoard::StartGame() {
-    std::shared_ptr<DataLevel> level =
-        GameContrl::gGameCtrl ? GameContrl::gGameCtrl->GetPresentLevel() : nullptr;
+    std::shared_ptr<DataLevel> level = GameContrl::PresentLevel();
     if (!level) {
         eng::log::Warning("DataBoard.StartGame: there is no present level; the board is unchanged");
         return;

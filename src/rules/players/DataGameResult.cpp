@@ -25,7 +25,7 @@ void DataGameResult::SetGameResult(Define::Pieces side) {
 }
 
 void DataGameResult::CountWinOnPresentLevel() {
-    const auto level = GameContrl::gGameCtrl ? GameContrl::gGameCtrl->GetPresentLevel() : nullptr;
+    const auto level = GameContrl::PresentLevel();
     if (!level) return;
     DataLevels* catalogue = DataLevels::Instance();
     if (!catalogue) return;

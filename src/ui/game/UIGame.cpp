@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "advisor/Advisor.h"
 #include "app/GameContrl.h"
 #include "data/DataStats.h"
 #include "engine/Input.h"
@@ -13,7 +12,6 @@
 #include "engine/Scene.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Control.h"
-#include "engine/widgets/EventSystem.h"
 #include "engine/widgets/GridLayout.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/TweenPlayer.h"
@@ -21,6 +19,8 @@
 #include "rules/players/DataAI.h"
 #include "rules/players/DataGameResult.h"
 #include "rules/players/DataPlayer.h"
+#include "ui/game/RoundObserver.h"
+#include "ui/game/RoundView.h"
 #include "ui/game/UICell.h"
 #include "ui/game/UILine.h"
 
@@ -28,15 +28,10 @@ namespace {
 // The line's template is drawn for a cell of this side; the line is scaled to the board's cells.
 constexpr float kLineTemplateCell = 240.0f;
 // The bar lies along the template's x axis, a quarter turn from the angle measured here. The
-// rotation keeps these single-precision values on purpose (not pi/2 and 180/pi): the drawn line
-// is 0.0456 degrees short of exact, as it always was.
+// rotation uses these single-precision values on purpose (not pi/2 and 180/pi): the drawn line
+// is 0.0456 degrees short of exact, the angle the game's line is defined to have.
 constexpr float kQuarterTurn = 1.57f;
 constexpr float kDegreesPerRadian = 57.29578f;
-
-std::shared_ptr<DataLevel> PresentLevel() {
-    const GameContrl* ctrl = GameContrl::gGameCtrl;
-    return ctrl ? ctrl->GetPresentLevel() : nullptr;
-}
 
 // A level whose board the screen can lay out and the board model accepts.
 bool HasBoard(const DataLevel* level) {
@@ -46,6 +41,24 @@ bool HasBoard(const DataLevel* level) {
 
 UIGame::UIGame() = default;
 UIGame::~UIGame() = default;
+
+RoundView UIGame::Round() const {
+    return RoundView(*this);
+}
+
+void UIGame::AddObserver(RoundObserver* observer) {
+    if (observer) observers_.push_back(observer);
+}
+
+void UIGame::RemoveObserver(RoundObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+template <class Hook>
+void UIGame::Tell(Hook hook) {
+    for (RoundObserver* observer : observers_)
+        hook(*observer);
+}
 
 const char* UIGame::StateName(State value) {
     switch (value) {
@@ -86,19 +99,11 @@ void UIGame::InitGame() {
     roundShown_ = false;
     CreateCells();
     CreatePlayers();
-    ShowSides();
-    ShowHelpers();
-}
-
-// The score reads "You 1 : 2 Computer" against the computer and "O 1 : 2 X" between two people.
-void UIGame::ShowSides() {
-    const bool vsComputer = playerX && playerX->isAI();
-    if (uiSideO) uiSideO->text = vsComputer ? "You" : "O";
-    if (uiSideX) uiSideX->text = vsComputer ? "Computer" : "X";
+    Tell([](RoundObserver& o) { o.OnRoundSetUp(); });
 }
 
 void UIGame::CreatePlayers() {
-    const auto level = PresentLevel();
+    const auto level = GameContrl::PresentLevel();
     const Define::GameMode mode = level ? level->GameMode() : Define::GameMode::PtoAI;
     playerO = std::make_unique<DataPlayer>();
     playerO->SetPiece(Define::Pieces::O);
@@ -117,8 +122,7 @@ void UIGame::StartGame() {
     DropPendingChange();
     state = State::ide;
     roundShown_ = false;
-    lastMoveCell_ = -1;
-    const auto level = PresentLevel();
+    const auto level = GameContrl::PresentLevel();
     DataBoard* board = DataBoard::Instance();
     DataStats* stats = DataStats::Instance();
     if (!HasBoard(level.get()) || !board || !stats) return;
@@ -132,17 +136,11 @@ void UIGame::StartGame() {
     toMove_ = state == State::playerO_turn ? Define::Pieces::O : Define::Pieces::X;
     opener_ = toMove_;
     roundShown_ = true;
-    HideHint();
-    // The computer's view, when shown, starts from the positional table of the new round; the
-    // debug labels keep what the last decision wrote until the computer decides again.
-    RefreshComputerView();
-    UpdateHelpers();
     eng::log::Info("StartGame DataStats.Instance.playTimes = ", playTimes,
                    ", state = ", StateName(state),
                    ", mPresentLevel.GameMode = ", Name(level->GameMode()));
     // Told at once: the frame that opens the round already says whose turn it is.
-    ShowStatus();
-    FocusBoard();
+    Tell([](RoundObserver& o) { o.OnRoundStarted(); });
 }
 
 void UIGame::TryAgain() {
@@ -153,7 +151,7 @@ void UIGame::TryAgain() {
 }
 
 void UIGame::StartNextGame() {
-    const auto level = PresentLevel();
+    const auto level = GameContrl::PresentLevel();
     eng::log::Info("StartNextGame mPresentLevel.ID = ", level ? level->ID : 0);
     InitGame();
     StartGame();
@@ -166,11 +164,9 @@ void UIGame::DoClose() {
     // The round is over with the screen: a change that completed as the screen closed, or a
     // turn left standing, must not be acted on by the ticks of the next opening.
     DropPendingChange();
-    HideHint();
     state = State::ide;
     roundShown_ = false;
-    lastMoveCell_ = -1;
-    previewCell_ = -1;
+    Tell([](RoundObserver& o) { o.OnScreenClosed(); });
 }
 
 void UIGame::Options() {
@@ -183,7 +179,7 @@ void UIGame::OnTick() {
     ShowScore();
     // A second press while the close animates would close (and return) twice.
     if (GetScene().GetInput().KeyDown(eng::Key::back) && uiLastDialog && !IsClosing()) OnClose();
-    ReadHelperKeys();
+    Tell([](RoundObserver& o) { o.BeforeStep(); });
     switch (state) {
         case State::playerO_turn:
             ShowTurn(false);
@@ -213,88 +209,12 @@ void UIGame::OnTick() {
         case State::start:
             break;
     }
-    ShowStatus();
-    ShowPreview();
-    UpdateHelpers();
-}
-
-void UIGame::ShowStatus() {
-    if (mStatusTxt) mStatusTxt->text = StatusText();
-}
-
-// Asks for the board only once a round is shown, so the status line never brings the board
-// model into being while the screen is still opening.
-std::string UIGame::StatusText() const {
-    if (!roundShown_) return {};
-    const DataBoard* board = DataBoard::Instance();
-    if (!board) return {};
-    const bool vsComputer = playerX && playerX->isAI();
-    if (board->isEnd()) {
-        switch (board->winSide()) {
-            case Define::Pieces::O:
-                return vsComputer ? "You win!" : "O wins";
-            case Define::Pieces::X:
-                return vsComputer ? "Computer wins" : "X wins";
-            default:
-                // A draw is declared early once neither side can complete a line.
-                return board->stepNum() < board->cellNum() ? "Draw: no line is possible any more"
-                                                           : "Draw: the board is full";
-        }
-    }
-    if (toMove_ == Define::Pieces::O) return vsComputer ? "Your turn" : "O to play";
-    return vsComputer ? "Computer is thinking…" : "X to play";
-}
-
-bool UIGame::PersonToMove() const {
-    return state == State::playerO_turn ||
-           (state == State::playerX_turn && playerX && !playerX->isAI());
-}
-
-// The cell a press would play on: under the mouse, or with the keyboard focus when the keyboard
-// was used last. Only while a person is to move.
-void UIGame::ShowPreview() {
-    int target = -1;
-    bool pressed = false;
-    const eng::EventSystem* events = eng::EventSystem::Of(GetScene());
-    if (events && PersonToMove()) {
-        const eng::Control* control = events->KeyboardLastUsed() && events->FocusVisible()
-                                          ? events->Focused()
-                                          : events->Hovered();
-        const UICell* cell = control ? control->GetNode().GetComponent<UICell>() : nullptr;
-        if (cell && cell->GetNode().Parent() == mCellsList) {
-            target = cell->cellIndex();
-            pressed = control->IsPressed();
-        }
-    }
-    const auto inBoard = [this](int i) { return i >= 0 && std::size_t(i) < mListCells.size(); };
-    if (previewCell_ != target && inBoard(previewCell_))
-        mListCells[std::size_t(previewCell_)]->ShowPreview(Define::Pieces::empty, false);
-    previewCell_ = target;
-    if (inBoard(target)) mListCells[std::size_t(target)]->ShowPreview(toMove_, pressed);
+    Tell([](RoundObserver& o) { o.AfterStep(); });
 }
 
 eng::Control* UIGame::FirstFocus() {
     if (mListCells.empty()) return UIDialog::FirstFocus();
     return mListCells[mListCells.size() / 2]->mClickBtn;
-}
-
-// A round begun from the keyboard (a level chosen with Enter, Try again pressed with Enter)
-// goes on from the keyboard: the focus comes to the board unless it already rests somewhere
-// usable.
-void UIGame::FocusBoard() {
-    eng::EventSystem* events = eng::EventSystem::Of(GetScene());
-    if (!events || !events->KeyboardLastUsed()) return;
-    if (const eng::Control* focused = events->Focused(); focused && focused->IsInteractable())
-        return;
-    if (eng::Control* first = FirstFocus()) events->SetFocus(first, true);
-}
-
-// The last move carries the mark until the next one.
-void UIGame::MarkLastMove(int cell) {
-    const auto inBoard = [this](int i) { return i >= 0 && std::size_t(i) < mListCells.size(); };
-    if (inBoard(lastMoveCell_)) mListCells[std::size_t(lastMoveCell_)]->SetLastMove(false);
-    lastMoveCell_ = inBoard(cell) ? cell : -1;
-    if (inBoard(cell)) mListCells[std::size_t(cell)]->SetLastMove(true);
 }
 
 bool UIGame::NeedsTick() const {
@@ -348,11 +268,9 @@ void UIGame::OnCellClick(UICell& cell) {
         player = playerO.get();
     }
     if (!player) return;
-    HideHint();
     cell.SetPiece(player->piece());
-    MarkLastMove(index);
     OnPlayerPlaying(*player, index);
-    RefreshComputerView();
+    Tell([index](RoundObserver& o) { o.OnMovePlayed(index); });
     OnRoundFinish();
 }
 
@@ -367,12 +285,11 @@ void UIGame::OnAIPlaying(DataPlayer& ai) {
     eng::log::Info("AI ", Name(ai.piece()), " turn, play on cell ", cell);
     // The computer only picks empty cells of the board; anything else is not shown (and the
     // board model refuses it).
-    if (cell >= 0 && std::size_t(cell) < mListCells.size()) {
-        mListCells[cell]->SetPiece(ai.piece());
-        MarkLastMove(cell);
-    }
+    const bool shown = cell >= 0 && std::size_t(cell) < mListCells.size();
+    if (shown) mListCells[cell]->SetPiece(ai.piece());
     if (DataBoard* board = DataBoard::Instance()) board->PlayStep(ai.piece(), cell);
     ai.PlayMove(cell);
+    if (shown) Tell([cell](RoundObserver& o) { o.OnMovePlayed(cell); });
 }
 
 void UIGame::OnRoundFinish() {
@@ -417,7 +334,7 @@ void UIGame::PrintDebugScore() {
     if (!ai) return;
     for (std::size_t i = 0; i < mListCells.size(); ++i)
         mListCells[i]->SetDebugScoreText(std::to_string(ai->DebugGetCellScore(int(i))));
-    RefreshComputerView();
+    Tell([](RoundObserver& o) { o.OnEvaluated(); });
 }
 
 // --- Board view ----------------------------------------------------------------------------
@@ -428,9 +345,7 @@ void UIGame::CreateCells() {
     if (mCellsList) mCellsList->SetSize({side, side});
     DestroyCells();
     RemoveLine();
-    lastMoveCell_ = -1;
-    previewCell_ = -1;
-    const auto level = PresentLevel();
+    const auto level = GameContrl::PresentLevel();
     if (!HasBoard(level.get()) || !mCellsList) return;
     const int rowNum = level->RowNum;
     const float cellSide = side / float(rowNum);
@@ -471,7 +386,7 @@ void UIGame::RemoveLine() {
 void UIGame::GameEnd() {
     const DataBoard* board = DataBoard::Instance();
     if (gameResult && board) gameResult->SetGameResult(board->winSide());
-    const auto level = PresentLevel();
+    const auto level = GameContrl::PresentLevel();
     if (board && level && board->winList().size() >= 3) DrawWinningLine(board->winList(), *level);
     ChangeState(State::game_result, kDelay);
 }
@@ -498,4 +413,31 @@ void UIGame::DrawWinningLine(std::vector<int> winList, const DataLevel& level) {
     mLine = UILine::DrawLine(*mLineArea, pointName, {c, c}, lineName, lineLength,
                              c / kLineTemplateCell, (angle + kQuarterTurn) * kDegreesPerRadian,
                              CellPosition(first, n, c), CellPosition(last, n, c));
+}
+
+// --- Taking moves back ---------------------------------------------------------------------
+
+bool UIGame::TakeBack(int moves) {
+    DataBoard* board = roundShown_ ? DataBoard::Instance() : nullptr;
+    if (!board) return false;
+    const std::vector<int> before = board->moves();
+    if (!board->TakeBackSteps(moves)) return false;
+    if (playerX) playerX->TakeBackTo(board->stepNum());
+
+    for (std::size_t i = board->moves().size(); i < before.size(); ++i)
+        if (before[i] >= 0 && std::size_t(before[i]) < mListCells.size())
+            mListCells[std::size_t(before[i])]->SetPiece(Define::Pieces::empty);
+    // Each player's last cell is the one it played last among the moves that remain.
+    const std::vector<Define::Pieces> cells = board->GetChessBoard();
+    for (DataPlayer* player : {playerO.get(), playerX.get()}) {
+        if (!player) continue;
+        player->ResetHitCell();
+        for (int cell : board->moves())
+            if (cells[std::size_t(cell)] == player->piece()) player->SetHitCell(cell);
+    }
+    toMove_ = board->lastCell() >= 0 ? OtherSide(cells[std::size_t(board->lastCell())]) : opener_;
+    state = toMove_ == Define::Pieces::O ? State::playerO_turn : State::playerX_turn;
+    Tell([](RoundObserver& o) { o.OnTakenBack(); });
+    PrintDebugScore();
+    return true;
 }

@@ -7,15 +7,11 @@
 // draws the winning line and, half a second later, opens the result dialog. Rounds follow one
 // another (TryAgain, StartNextGame) until the screen closes.
 //
-// Around the round it tells the player what is happening: a status line (whose turn, the
-// computer thinking, the outcome), the sides' names beside the score, a mark on the last move
-// played, and a faint preview of the piece a press would place on the empty cell under the
-// mouse (or with the keyboard focus) while a person is to move.
-//
-// Practice games (custom and two-player games, level ID 0) add three helpers: Undo (Ctrl+Z)
-// takes back the person's last move, with the computer's answer to it; Hint (H) pulses the
-// cell the advisor recommends for the side to move; and against the computer, the computer's
-// view (V) draws its evaluation of each empty cell. On built-in levels they are not there.
+// Beside its own parts the screen carries views that tell the player more (the status line and
+// the sides' names, the marks on the cells, the practice helpers, the computer's view). They
+// are components of their own on the screen's node: each reads the round through a RoundView
+// and is told of its moments as a RoundObserver, so the screen itself is the round's state
+// machine and nothing else.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,18 +22,17 @@
 #include "rules/Define.h"
 
 namespace eng {
-class Button;
 class Control;
 class GridLayout;
 class Node;
 class Text;
-class Toggle;
 class TweenPlayer;
 }  // namespace eng
-class Advisor;
 class DataGameResult;
 class DataLevel;
 class DataPlayer;
+class RoundObserver;
+class RoundView;
 class UICell;
 
 class UIGame : public UIDialog {
@@ -62,26 +57,6 @@ class UIGame : public UIDialog {
     eng::Node* uiGoal4 = nullptr;
     eng::Node* uiGoal5 = nullptr;
     eng::Node* mLineArea = nullptr;
-    // The status line under the turn indicator and the sides' names beside the score; may be
-    // missing.
-    eng::Text* mStatusTxt = nullptr;
-    eng::Text* uiSideO = nullptr;
-    eng::Text* uiSideX = nullptr;
-    // The practice helpers and the hint's pulse over a cell; may be missing.
-    eng::Button* uiUndo = nullptr;
-    eng::Button* uiHint = nullptr;
-    eng::Toggle* uiView = nullptr;
-    eng::Node* uiHintMark = nullptr;
-    eng::TweenPlayer* uiHintPulse = nullptr;
-
-    // One swell (or fade) of the hint's pulse; three of each make the hint's 1.5 s.
-    static constexpr float kHintPulseSeconds = 0.25f;
-    static constexpr int kHintPulses = 3;
-
-    // What the status line says now (empty while no round is set up).
-    std::string StatusText() const;
-    // The index of the cell marked as the last move, or -1.
-    int LastMoveCell() const { return lastMoveCell_; }
 
     // The centre of cell `index` on a board of `rowNum` cells a side, each `cellSide` large, in
     // coordinates from the board's top-left corner, y upward.
@@ -106,30 +81,15 @@ class UIGame : public UIDialog {
     // Shows the options over the screen, which stays open (and keeps playing) beneath them.
     void Options();
 
-    // True in a game whose helpers are offered: a custom or two-player game (level ID 0).
-    bool IsPractice() const;
-    // True when an undo would act: a practice game, a person to move in a round under way, and
-    // a move of that person's to take back.
-    bool CanUndo() const;
-    // Takes back the person's last move (and the computer's answer to it), returning the board,
-    // cells, the computer's analysis, the last-move mark and the turn to what they were before.
-    // Refused (logged, nothing changes) when CanUndo is false.
-    void Undo();
-    // True when a hint can be given: a practice game with a person to move in a round under way.
-    bool CanHint() const;
-    // Pulses the advisor's cell for the side to move for about 1.5 s; plays nothing and leaves
-    // the round and its random draws alone. Refused (logged) when CanHint is false.
-    void Hint();
-    // The cell the hint pulses now, or -1.
-    int HintCell() const { return hintCell_; }
-    // True when the computer's view can be shown: a practice game against the computer.
-    bool OffersComputerView() const;
-    // Shows or hides the computer's view; the choice holds for the rest of the run (it is not
-    // one of the stored settings, so every run starts with the view off).
-    void SetComputerView(bool shown);
-    bool ComputerViewShown() const;
-    // The tint of `score` on the computer's view whose empty cells score `low` to `high`.
-    static float HeatOf(int score, int low, int high);
+    // The round as the views beside the screen may read it.
+    RoundView Round() const;
+    // Tells `observer` of the round's moments from now on, until it is removed.
+    void AddObserver(RoundObserver* observer);
+    void RemoveObserver(RoundObserver* observer);
+    // Takes back the last `moves` moves of a round under way (a practice game's undo): the
+    // board, the players, the cells, the computer's analysis and the turn return to what they
+    // were before them. False, changing nothing, when the board has fewer moves.
+    bool TakeBack(int moves);
 
   protected:
     // Sets up the board, players and tally for the present level and starts the first round.
@@ -137,8 +97,8 @@ class UIGame : public UIDialog {
     // Closes as every dialog does, then removes the board's views and drops the round: a
     // delayed change still pending cannot act on the next opening.
     void DoClose() override;
-    // Score, back key (only with a previous dialog), then one step of the state machine; then
-    // the status line and the preview follow what the step left.
+    // Score, back key (only with a previous dialog), then one step of the state machine; the
+    // observers are told before and after the step.
     void OnTick() override;
     // While the state machine has a step to take: the computer to think or play, a round to
     // end, the result to show, or the turn indicator to send to the side to move.
@@ -147,6 +107,8 @@ class UIGame : public UIDialog {
     eng::Control* FirstFocus() override;
 
   private:
+    friend class RoundView;
+
     // Not the dialog base's Init: runs only when a board for a new level is needed.
     void InitGame();
     void CreatePlayers();
@@ -169,21 +131,8 @@ class UIGame : public UIDialog {
     void DestroyCells();
     void DropPendingChange();
     void DrawWinningLine(std::vector<int> winList, const DataLevel& level);
-    void ShowSides();
-    void ShowStatus();
-    void MarkLastMove(int cell);
-    void ShowPreview();
-    void FocusBoard();
-    bool PersonToMove() const;
-
-    // The practice helpers (in UIGamePractice.cpp).
-    void ShowHelpers();
-    void UpdateHelpers();
-    void ReadHelperKeys();
-    bool IsTopDialog() const;
-    void HideHint();
-    eng::Routine PulseHint();
-    void RefreshComputerView();
+    template <class Hook>
+    void Tell(Hook hook);
 
     std::vector<UICell*> mListCells;
     std::vector<eng::Node*> mLine;
@@ -192,17 +141,11 @@ class UIGame : public UIDialog {
     State state = State::ide;
     std::shared_ptr<DataGameResult> gameResult;
     eng::RoutineId pendingChange_;
-    // The side whose move the round waits for, and whether a round of this screen is under way
-    // or just over (what the status line tells).
+    // What the views beside the screen read of the round: the side whose move it waits for
+    // (also through the computer's pause), the side that opened it, and whether a round of this
+    // screen is under way or just over.
     Define::Pieces toMove_ = Define::Pieces::empty;
-    bool roundShown_ = false;
-    int lastMoveCell_ = -1;
-    int previewCell_ = -1;
-    // The side that opened the round (where a game taken back to its start resumes), the hinted
-    // cell and its pulse, and the advisor behind hints.
     Define::Pieces opener_ = Define::Pieces::empty;
-    int hintCell_ = -1;
-    eng::RoutineId hintRoutine_;
-    bool computerViewWanted_ = false;
-    std::unique_ptr<Advisor> advisor;
+    bool roundShown_ = false;
+    std::vector<RoundObserver*> observers_;
 };

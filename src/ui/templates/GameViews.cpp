@@ -10,6 +10,10 @@
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/TweenPlayer.h"
+#include "ui/game/CellMarks.h"
+#include "ui/game/ComputerView.h"
+#include "ui/game/GameStatus.h"
+#include "ui/game/PracticeHelpers.h"
 #include "ui/game/UIGame.h"
 #include "ui/templates/ViewKit.h"
 
@@ -30,22 +34,22 @@ Node& Layer(Node& parent, const std::string& name) {
 // marker under the side to move that the screen's tween slides from O (start) to X (end).
 constexpr float kPieceX = 110.0f;
 
-eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game) {
+eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game, GameStatus::Parts& status) {
     Node& tip = root.CreateChild("Turn");
     ViewKit::PlaceFromTop(tip, 195.0f, {680.0f, 110.0f});
     // The names stand beside their pieces: O's ends at its piece, X's begins at its piece.
     const Vec2 nameSize{200.0f, 60.0f};
-    game.uiSideO = &ViewKit::Label(tip, "SideO", "You", 34.0f, 45.0f, nameSize, Palette::ink, true);
-    game.uiSideO->GetNode().anchoredPosition.x = -kPieceX - 40.0f - nameSize.x * 0.5f;
-    game.uiSideO->align = eng::Text::Align::right;
+    status.sideO = &ViewKit::Label(tip, "SideO", "You", 34.0f, 45.0f, nameSize, Palette::ink, true);
+    status.sideO->GetNode().anchoredPosition.x = -kPieceX - 40.0f - nameSize.x * 0.5f;
+    status.sideO->align = eng::Text::Align::right;
     ViewKit::Picture(tip, "TurnO", "art/o.svg", 45.0f, {64.0f, 64.0f}, -kPieceX);
     game.mScoreTxt =
         &ViewKit::Label(tip, "Score", "0 : 0", 56.0f, 45.0f, {180.0f, 80.0f}, Palette::ink, true);
     ViewKit::Picture(tip, "TurnX", "art/x.svg", 45.0f, {64.0f, 64.0f}, kPieceX);
-    game.uiSideX =
+    status.sideX =
         &ViewKit::Label(tip, "SideX", "Computer", 34.0f, 45.0f, nameSize, Palette::ink, true);
-    game.uiSideX->GetNode().anchoredPosition.x = kPieceX + 40.0f + nameSize.x * 0.5f;
-    game.uiSideX->align = eng::Text::Align::left;
+    status.sideX->GetNode().anchoredPosition.x = kPieceX + 40.0f + nameSize.x * 0.5f;
+    status.sideX->align = eng::Text::Align::left;
     Node& marker = tip.CreateChild("CurrentTip");
     marker.SetAnchors({0.5f, 0.0f});
     marker.sizeDelta = {88.0f, 10.0f};
@@ -61,7 +65,7 @@ eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game) {
 }
 
 // The pulse that shows the advised cell: a gold ring over the cell, swelling and fading.
-void HintMark(Node& canvas, UIGame& game) {
+void HintMark(Node& canvas, PracticeHelpers::Parts& helpers) {
     Node& mark = canvas.CreateChild("HintMark");
     mark.SetAnchors({0.0f, 1.0f});
     mark.pivot = {0.5f, 0.5f};
@@ -71,31 +75,40 @@ void HintMark(Node& canvas, UIGame& game) {
     ring.cornerRadius = 14.0f;
     ring.outline = 9.0f;
     auto& pulse = mark.AddComponent<eng::TweenPlayer>();
-    pulse.duration = UIGame::kHintPulseSeconds;
+    pulse.duration = PracticeHelpers::kHintPulseSeconds;
     pulse.ease = eng::TweenPlayer::Ease::easeInOut;
     pulse.TweenScale({0.82f, 0.82f}, {1.04f, 1.04f});
     pulse.TweenAlpha(0.35f, 1.0f);
     pulse.SetEnabled(false);
     mark.SetActive(false);
-    game.uiHintMark = &mark;
-    game.uiHintPulse = &pulse;
+    helpers.hintMark = &mark;
+    helpers.hintPulse = &pulse;
 }
 
 // Undo and Hint under the board, the computer's view below them; shown only in practice games.
-void PracticeControls(Node& root, UIGame& game) {
+void PracticeControls(Node& root, PracticeHelpers::Parts& helpers, eng::Toggle*& view) {
     constexpr float kRowY = 340.0f + GameViews::kBoardSide + 78.0f;
-    game.uiUndo = &ViewKit::Button(root, "Undo", "Undo", kRowY, {250.0f, 88.0f},
-                                   ViewKit::Style::secondary, -135.0f);
-    game.uiUndo->AddListener([&game] { game.Undo(); });
-    game.uiHint = &ViewKit::Button(root, "Hint", "Hint", kRowY, {250.0f, 88.0f},
-                                   ViewKit::Style::secondary, 135.0f);
-    game.uiHint->AddListener([&game] { game.Hint(); });
-    game.uiView = &ViewKit::Toggle(root, "View", "Computer's view", kRowY + 100.0f, 520.0f);
-    game.uiView->SetIsOn(false);
-    game.uiView->AddListener([&game](bool on) { game.SetComputerView(on); });
-    for (Node* control :
-         {&game.uiUndo->GetNode(), &game.uiHint->GetNode(), &game.uiView->GetNode()})
+    helpers.undo = &ViewKit::Button(root, "Undo", "Undo", kRowY, {250.0f, 88.0f},
+                                    ViewKit::Style::secondary, -135.0f);
+    helpers.hint = &ViewKit::Button(root, "Hint", "Hint", kRowY, {250.0f, 88.0f},
+                                    ViewKit::Style::secondary, 135.0f);
+    view = &ViewKit::Toggle(root, "View", "Computer's view", kRowY + 100.0f, 520.0f);
+    view->SetIsOn(false);
+    for (Node* control : {&helpers.undo->GetNode(), &helpers.hint->GetNode(), &view->GetNode()})
         control->SetActive(false);
+}
+
+// The views beside the screen's own parts, each a component on the screen's node (added after
+// the screen, which they listen to).
+void AddRoundViews(Node& root, const GameStatus::Parts& status,
+                   const PracticeHelpers::Parts& helpers, eng::Toggle* view) {
+    root.AddComponent<GameStatus>(status);
+    root.AddComponent<CellMarks>();
+    auto& practice = root.AddComponent<PracticeHelpers>(helpers);
+    helpers.undo->AddListener([&practice] { practice.Undo(); });
+    helpers.hint->AddListener([&practice] { practice.Hint(); });
+    auto& computerView = root.AddComponent<ComputerView>(view);
+    view->AddListener([&computerView](bool on) { computerView.SetShown(on); });
 }
 
 }  // namespace
@@ -112,8 +125,9 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     ViewKit::Button(root, "Options", "Options", 80.0f, {210.0f, 88.0f}, ViewKit::Style::secondary,
                     245.0f)
         .AddListener([&game] { game.Options(); });
-    game.mCurrentTip = &TurnIndicator(root, game);
-    game.mStatusTxt =
+    GameStatus::Parts status;
+    game.mCurrentTip = &TurnIndicator(root, game, status);
+    status.status =
         &ViewKit::Label(root, "Status", "", 44.0f, 290.0f, {680.0f, 64.0f}, Palette::ink, true);
 
     // The goal sits in the top bar, between Back and Options.
@@ -144,7 +158,10 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     game.mCellsList = &board;
     game.mGrid = &grid;
     game.mLineArea = &Layer(canvas, "LineArea");
-    HintMark(canvas, game);
-    PracticeControls(root, game);
+    PracticeHelpers::Parts helpers;
+    eng::Toggle* view = nullptr;
+    HintMark(canvas, helpers);
+    PracticeControls(root, helpers, view);
+    AddRoundViews(root, status, helpers, view);
     return game;
 }

@@ -25,7 +25,7 @@ using S = UIGame::State;
 
 class GameFeedback : public UIGameTest {
   protected:
-    std::string Status() { return Game().mStatusTxt->text; }
+    std::string Status() { return StatusLine().Views().status->text; }
     // The cells carrying the last-move mark.
     std::vector<int> Marked() {
         std::vector<int> out;
@@ -69,8 +69,8 @@ TEST_F(GameFeedback, TheStatusLineBetweenTwoPeopleInEveryStateOfARound) {
     };
     OpenTwoPlayers();
     ASSERT_EQ(State(), S::playerX_turn);
-    EXPECT_EQ(Game().uiSideO->text, "O");
-    EXPECT_EQ(Game().uiSideX->text, "X");
+    EXPECT_EQ(StatusLine().Views().sideO->text, "O");
+    EXPECT_EQ(StatusLine().Views().sideX->text, "X");
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.when);
         // Every case starts from an X opening: replays alternate, so two replays give one.
@@ -95,8 +95,8 @@ TEST_F(GameFeedback, TheStatusLineBetweenTwoPeopleInEveryStateOfARound) {
 
 TEST_F(GameFeedback, TheStatusLineAgainstTheComputerInEveryStateOfARound) {
     OpenAgainstComputer();
-    EXPECT_EQ(Game().uiSideO->text, "You");
-    EXPECT_EQ(Game().uiSideX->text, "Computer");
+    EXPECT_EQ(StatusLine().Views().sideO->text, "You");
+    EXPECT_EQ(StatusLine().Views().sideX->text, "Computer");
     ASSERT_EQ(State(), S::playerX_turn);
     EXPECT_EQ(Status(), "Computer is thinking…");
     Frames(1);  // decided; the half-second pause
@@ -158,7 +158,7 @@ TEST_F(GameFeedback, TheLastMoveCarriesTheMarkUntilTheNextOne) {
     EXPECT_TRUE(Marked().empty());
     ClickCell(4);
     EXPECT_EQ(Marked(), std::vector<int>{4});
-    EXPECT_EQ(Game().LastMoveCell(), 4);
+    EXPECT_EQ(Marks().LastMoveCell(), 4);
     ClickCell(0);
     EXPECT_EQ(Marked(), std::vector<int>{0});
     ClickCell(0);  // refused: the mark stays
@@ -172,7 +172,7 @@ TEST_F(GameFeedback, TheLastMoveCarriesTheMarkUntilTheNextOne) {
     ctrl->uiTipGameScore->Close(false, false, nullptr);
     ctrl->TryAgain();
     EXPECT_TRUE(Marked().empty());
-    EXPECT_EQ(Game().LastMoveCell(), -1);
+    EXPECT_EQ(Marks().LastMoveCell(), -1);
 }
 
 TEST_F(GameFeedback, TheComputersMoveIsMarkedWhereItLands) {

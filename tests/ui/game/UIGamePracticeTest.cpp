@@ -78,11 +78,11 @@ class UIGamePracticeTest : public UIGameTest {
                 for (const UICell* cell : Game().Cells())
                     s.scoreTexts.push_back(cell->DebugScoreText());
         }
-        s.markedCell = Game().LastMoveCell();
+        s.markedCell = Marks().LastMoveCell();
         for (const UICell* cell : Game().Cells())
             s.marks.push_back(cell->IsLastMove());
         s.state = State();
-        s.status = Game().StatusText();
+        s.status = StatusLine().Text();
         s.score = Score();
         s.hitO = Game().PlayerO()->hitCell();
         s.hitX = Game().PlayerX()->isAI() ? -1 : Game().PlayerX()->hitCell();
@@ -102,7 +102,7 @@ class UIGamePracticeTest : public UIGameTest {
         if (Game().PlayerX()->isAI()) Wait(UIGame::kDelay + 0.1);
     }
     void WaitForPerson() {
-        for (int i = 0; i < 120 && !Game().CanHint(); ++i)
+        for (int i = 0; i < 120 && !Helpers().CanHint(); ++i)
             Frames(1);
     }
     bool Active(const char* path) {
@@ -148,7 +148,7 @@ TEST_P(HelpersOffered, OnlyInPracticeAndReachableByTab) {
     if (!c.builtInId) {
         Move(4);
         WaitForPerson();
-        ASSERT_TRUE(Game().uiUndo->interactable);
+        ASSERT_TRUE(Helpers().Views().undo->interactable);
     }
     // Tab walks over every control that is there, and over none that is not.
     std::map<std::string, int> reached;
@@ -166,11 +166,11 @@ TEST_P(HelpersOffered, OnlyInPracticeAndReachableByTab) {
     Key(eng::Key::ctrlZ);
     Key(eng::Key::v);
     if (!c.view) {
-        EXPECT_FALSE(Game().ComputerViewShown());
+        EXPECT_FALSE(View().Shown());
     }
     if (c.builtInId) {
         EXPECT_EQ(Take(), before);
-        EXPECT_EQ(Game().HintCell(), -1);
+        EXPECT_EQ(Helpers().HintCell(), -1);
         EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"), "");
     }
 }
@@ -215,8 +215,8 @@ TEST_P(UndoTable, AnUndoneGameShowsWhatTheShorterGameShowed) {
     }
     for (int i = 1; i <= c.undos; ++i) {
         SCOPED_TRACE("undo " + std::to_string(i));
-        ASSERT_TRUE(Game().CanUndo());
-        ASSERT_TRUE(Game().uiUndo->interactable);
+        ASSERT_TRUE(Helpers().CanUndo());
+        ASSERT_TRUE(Helpers().Views().undo->interactable);
         if (c.byKey)
             Key(eng::Key::ctrlZ);
         else
@@ -269,9 +269,9 @@ TEST_F(UIGamePracticeTest, UndoAndHintAreRefusedAtTheWrongTimes) {
     OpenAgainstComputer(3, 3);
     WaitForPerson();
     ASSERT_EQ(Count('X'), 1);
-    EXPECT_FALSE(Game().CanUndo());
-    EXPECT_FALSE(Game().uiUndo->interactable);
-    EXPECT_TRUE(Game().uiHint->interactable);
+    EXPECT_FALSE(Helpers().CanUndo());
+    EXPECT_FALSE(Helpers().Views().undo->interactable);
+    EXPECT_TRUE(Helpers().Views().hint->interactable);
     Shot before = Take();
     Key(eng::Key::ctrlZ);
     Click("UIGame/Undo");
@@ -281,34 +281,34 @@ TEST_F(UIGamePracticeTest, UndoAndHintAreRefusedAtTheWrongTimes) {
     // During the computer's pause neither helper acts.
     ClickCell(FreeFrom(4));
     ASSERT_EQ(State(), UIGame::State::ide);
-    EXPECT_FALSE(Game().uiUndo->interactable);
-    EXPECT_FALSE(Game().uiHint->interactable);
+    EXPECT_FALSE(Helpers().Views().undo->interactable);
+    EXPECT_FALSE(Helpers().Views().hint->interactable);
     before = Take();
     Key(eng::Key::ctrlZ);
     Key(eng::Key::h);
     EXPECT_EQ(Take(), before);
-    EXPECT_EQ(Game().HintCell(), -1);
+    EXPECT_EQ(Helpers().HintCell(), -1);
 
     // Behind the options dialog the keys do nothing either.
     Wait(UIGame::kDelay + 0.1);
-    ASSERT_TRUE(Game().CanUndo());
+    ASSERT_TRUE(Helpers().CanUndo());
     Click("UIGame/Options");
     Settle();
     before = Take();
     Key(eng::Key::ctrlZ);
     Key(eng::Key::h);
     EXPECT_EQ(Take(), before);
-    EXPECT_EQ(Game().HintCell(), -1);
+    EXPECT_EQ(Helpers().HintCell(), -1);
     Click("UITipOptions/Back");
     Settle();
 
     // After the round has ended, nothing is taken back.
     while (!DataBoard::Instance()->isEnd()) {
-        ASSERT_TRUE(Game().CanHint());
+        ASSERT_TRUE(Helpers().CanHint());
         Move(0);
     }
-    EXPECT_FALSE(Game().CanUndo());
-    EXPECT_FALSE(Game().CanHint());
+    EXPECT_FALSE(Helpers().CanUndo());
+    EXPECT_FALSE(Helpers().CanHint());
     before = Take();
     Key(eng::Key::ctrlZ);
     Key(eng::Key::h);
@@ -327,27 +327,27 @@ TEST_F(UIGamePracticeTest, AHintPulsesTheAdvisedCellForAboutOneAndAHalfSecondsAn
     const int advised = advisor.Advise(DataBoard::Instance()->GetChessBoard(), 5, 4, P::O);
     const std::uint64_t draws = eng::random::DrawCount();
     Click("UIGame/Hint");
-    EXPECT_EQ(Game().HintCell(), advised);
+    EXPECT_EQ(Helpers().HintCell(), advised);
     ASSERT_TRUE(Active("UIGame/HintMark"));
     // Over the advised cell.
     const eng::Rect mark = At("UIGame/HintMark").WorldRect();
     const eng::Rect cell = At("UIGame/Board/" + std::to_string(advised)).WorldRect();
     EXPECT_NEAR(mark.Center().x, cell.Center().x, 1.0);
     EXPECT_NEAR(mark.Center().y, cell.Center().y, 1.0);
-    EXPECT_TRUE(Game().uiHintPulse->IsRunning());
+    EXPECT_TRUE(Helpers().Views().hintPulse->IsRunning());
     Wait(1.4);
     EXPECT_TRUE(Active("UIGame/HintMark"));
     Wait(0.2);
     EXPECT_FALSE(Active("UIGame/HintMark"));
-    EXPECT_EQ(Game().HintCell(), -1);
+    EXPECT_EQ(Helpers().HintCell(), -1);
     EXPECT_EQ(Take(), before) << "a hint plays nothing";
     EXPECT_EQ(eng::random::DrawCount(), draws) << "and draws nothing";
 
     // H does the same; a move takes the pulse away at once.
     Key(eng::Key::h);
-    EXPECT_EQ(Game().HintCell(), advised);
+    EXPECT_EQ(Helpers().HintCell(), advised);
     ClickCell(FreeFrom(0));
-    EXPECT_EQ(Game().HintCell(), -1);
+    EXPECT_EQ(Helpers().HintCell(), -1);
     EXPECT_FALSE(Active("UIGame/HintMark"));
 }
 
@@ -357,10 +357,10 @@ TEST_F(UIGamePracticeTest, InTwoPlayerGamesTheHintIsForTheSideToMove) {
     for (int cell : {0, 4, 8, 1})  // O, X, O, X: X threatens the middle column
         ClickCell(cell);
     Key(eng::Key::h);
-    EXPECT_EQ(Game().HintCell(), 7) << "O blocks";
+    EXPECT_EQ(Helpers().HintCell(), 7) << "O blocks";
     ClickCell(7);  // O now threatens the bottom row
     Key(eng::Key::h);
-    EXPECT_EQ(Game().HintCell(), 6) << "X blocks";
+    EXPECT_EQ(Helpers().HintCell(), 6) << "X blocks";
     EXPECT_EQ(Shown(), "OX..X..OO") << "nothing played";
 }
 
@@ -368,12 +368,12 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationForTheRu
     OpenerNext(P::O);
     OpenAgainstComputer(5, 4);
     WaitForPerson();
-    EXPECT_FALSE(Game().uiView->IsOn()) << "off by default";
+    EXPECT_FALSE(View().Switch()->IsOn()) << "off by default";
     for (const UICell* cell : Game().Cells())
         EXPECT_FALSE(cell->HeatShown());
     Move(12);
     Key(eng::Key::v);
-    EXPECT_TRUE(Game().ComputerViewShown());
+    EXPECT_TRUE(View().Shown());
     EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"), "") << "not stored";
     EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataSettingSave"),
               R"({"music":true,"sound":true})");
@@ -406,7 +406,7 @@ TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationForTheRu
     Click("UIGame/Undo");
     check();
     Click("UIGame/View");
-    EXPECT_FALSE(Game().ComputerViewShown());
+    EXPECT_FALSE(View().Shown());
     for (const UICell* cell : Game().Cells())
         EXPECT_FALSE(cell->HeatShown());
     EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataPracticeSave"), "");
@@ -433,7 +433,7 @@ TEST_F(UIGamePracticeTest, ARoundStartWithTheViewOnLeavesTheDebugLabelsAlone) {
     WaitForPerson();
     Key(eng::Key::v);
     Move(12);
-    ASSERT_TRUE(Game().ComputerViewShown());
+    ASSERT_TRUE(View().Shown());
     std::vector<std::string> labels;
     for (const UICell* cell : Game().Cells())
         labels.push_back(cell->DebugScoreText());

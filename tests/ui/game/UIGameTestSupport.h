@@ -9,12 +9,21 @@
 #include "rules/DataLevel.h"
 #include "support/GameSceneTest.h"
 #include "ui/dialogs/UIMenu.h"
+#include "ui/game/CellMarks.h"
+#include "ui/game/ComputerView.h"
+#include "ui/game/GameStatus.h"
+#include "ui/game/PracticeHelpers.h"
 #include "ui/game/UICell.h"
 #include "ui/game/UIGame.h"
 
 class UIGameTest : public GameSceneTest {
   protected:
     UIGame& Game() { return *ctrl->uiGame; }
+    // The views beside the screen's own parts, on the screen's node.
+    GameStatus& StatusLine() { return *Game().GetNode().GetComponent<GameStatus>(); }
+    CellMarks& Marks() { return *Game().GetNode().GetComponent<CellMarks>(); }
+    PracticeHelpers& Helpers() { return *Game().GetNode().GetComponent<PracticeHelpers>(); }
+    ComputerView& View() { return *Game().GetNode().GetComponent<ComputerView>(); }
     UIGame::State State() { return Game().GetState(); }
 
     // Opens the game screen on a custom level over the menu and runs until the screen has set

@@ -1,0 +1,38 @@
+#include "ui/game/GameStatus.h"
+
+#include "engine/Node.h"
+#include "engine/widgets/Text.h"
+#include "rules/DataBoard.h"
+#include "ui/game/RoundView.h"
+
+void GameStatus::OnRoundSetUp() {
+    const bool vsComputer = Screen() && Screen()->Round().VsComputer();
+    if (parts_.sideO) parts_.sideO->text = vsComputer ? "You" : "O";
+    if (parts_.sideX) parts_.sideX->text = vsComputer ? "Computer" : "X";
+}
+
+void GameStatus::Show() {
+    if (parts_.status) parts_.status->text = Text();
+}
+
+std::string GameStatus::Text() const {
+    if (!Screen()) return {};
+    const RoundView round = Screen()->Round();
+    const DataBoard* board = round.Board();
+    if (!board) return {};
+    const bool vsComputer = round.VsComputer();
+    if (board->isEnd()) {
+        switch (board->winSide()) {
+            case Define::Pieces::O:
+                return vsComputer ? "You win!" : "O wins";
+            case Define::Pieces::X:
+                return vsComputer ? "Computer wins" : "X wins";
+            default:
+                // A draw is declared early once neither side can complete a line.
+                return board->stepNum() < board->cellNum() ? "Draw: no line is possible any more"
+                                                           : "Draw: the board is full";
+        }
+    }
+    if (round.ToMove() == Define::Pieces::O) return vsComputer ? "Your turn" : "O to play";
+    return vsComputer ? "Computer is thinking…" : "X to play";
+}
