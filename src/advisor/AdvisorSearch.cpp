@@ -27,8 +27,10 @@ int AdvisorSearch::Evaluate(const AdvisorBoard& board, int side) const {
     return int(std::clamp<std::int64_t>(balance, -limit, limit));
 }
 
-void AdvisorSearch::Candidates(const AdvisorBoard& board, int side, int width, int first, bool wide,
+void AdvisorSearch::Candidates(const AdvisorBoard& board, const CandidateQuery& query,
                                std::vector<int>& out) {
+    const int side = query.side, width = query.width, first = query.first;
+    const bool wide = query.reach == Reach::nearPieces;
     out.clear();
     scored.clear();
     if (++generation == 0) {
@@ -99,7 +101,7 @@ AdvisorSearch::Result AdvisorSearch::Choose(AdvisorBoard& board, int side,
     if (threats.size() > 1) {
         rootMoves = threats;  // lost against best play; block one and hope
     } else {
-        Candidates(board, side, kRootWidth, -1, true, rootMoves);
+        Candidates(board, {.side = side, .width = kRootWidth}, rootMoves);
     }
     result.cell = rootMoves.front();
     for (int depth = 1; depth <= kMaxDepth; ++depth) {
@@ -177,7 +179,13 @@ int AdvisorSearch::Negamax(AdvisorBoard& board, int side, int depth, int alpha, 
         }
     }
     if (threats.empty())
-        Candidates(board, side, kWidth, remembered, lines->rowNum() <= kWideInnerSide, moves);
+        Candidates(
+            board,
+            {.side = side,
+             .width = kWidth,
+             .first = remembered,
+             .reach = lines->rowNum() <= kWideInnerSide ? Reach::nearPieces : Reach::nextToPieces},
+            moves);
 
     const int alphaIn = alpha;
     int best = -kInfinity;
@@ -214,7 +222,7 @@ int AdvisorSearch::Swindle(AdvisorBoard& board, int side, const std::vector<int>
         board.Place(cell, side);
         board.WinningCells(side, threats);
         if (threats.empty())
-            Candidates(board, other, kRootWidth, -1, true, replies);
+            Candidates(board, {.side = other, .width = kRootWidth}, replies);
         else
             replies = threats;  // the opponent must block
         int winning = 0;

@@ -46,11 +46,17 @@ class AdvisorSearch {
     static constexpr std::size_t kTableSize = std::size_t(1) << 16;
 
     int Negamax(AdvisorBoard& board, int side, int depth, int alpha, int beta, int ply);
-    // The candidate cells for `side`, best-looking first, at most `width` of them, `first` (a
-    // remembered best move, or -1) in front; from the cells near the pieces when `wide`, else
-    // from those next to them.
-    void Candidates(const AdvisorBoard& board, int side, int width, int first, bool wide,
-                    std::vector<int>& out);
+    // Where candidate cells are looked for: within a few cells of the pieces, or only next to
+    // them.
+    enum class Reach { nearPieces, nextToPieces };
+    struct CandidateQuery {
+        int side = 0;
+        int width = 0;   // at most this many cells
+        int first = -1;  // a remembered best move put in front, or -1
+        Reach reach = Reach::nearPieces;
+    };
+    // The candidate cells for the query's side, best-looking first.
+    void Candidates(const AdvisorBoard& board, const CandidateQuery& query, std::vector<int>& out);
     // In a lost position, the move of `moves` after which the fewest replies of the opponent
     // win by force within `depth` plies; `fallback` when the positions run out.
     int Swindle(AdvisorBoard& board, int side, const std::vector<int>& moves, int depth,

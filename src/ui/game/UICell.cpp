@@ -38,10 +38,14 @@ UICell* UICell::Create(eng::Node& parent, int index, Callback<UICell&> cb) {
     return cell;
 }
 
-void UICell::ShowPiece(eng::Node* piece, bool show, bool sound) {
+void UICell::SetPieceSound(eng::Node* piece, Sound sound) {
     if (!piece) return;
-    if (auto* audio = piece->GetComponent<eng::AudioSource>()) audio->SetEnabled(sound);
-    if (!show) return;
+    if (auto* audio = piece->GetComponent<eng::AudioSource>())
+        audio->SetEnabled(sound == Sound::on);
+}
+
+void UICell::PopIn(eng::Node* piece) {
+    if (!piece) return;
     piece->SetActive(true);
     // A new piece pops in from small: the eye goes to where it landed.
     if (auto* pop = piece->GetComponent<eng::TweenPlayer>()) {
@@ -58,9 +62,11 @@ void UICell::SetPiece(Define::Pieces p) {
     if (Opieces) Opieces->SetActive(false);
     if (Xpieces) Xpieces->SetActive(false);
     const DataSetting* settings = DataSetting::Instance();
-    const bool sound = settings && settings->GetGameSound();
-    ShowPiece(Opieces, p == Define::Pieces::O, sound);
-    ShowPiece(Xpieces, p == Define::Pieces::X, sound);
+    const Sound sound = settings && settings->GetGameSound() ? Sound::on : Sound::off;
+    SetPieceSound(Opieces, sound);
+    SetPieceSound(Xpieces, sound);
+    if (p == Define::Pieces::O) PopIn(Opieces);
+    if (p == Define::Pieces::X) PopIn(Xpieces);
 }
 
 void UICell::SetLastMove(bool marked) {

@@ -76,7 +76,11 @@ class UICell : public eng::Component {
     void OnCreate() override;
 
   private:
-    static void ShowPiece(eng::Node* piece, bool show, bool sound);
+    // Whether a piece shown plays its placing sound.
+    enum class Sound { off, on };
+    static void SetPieceSound(eng::Node* piece, Sound sound);
+    // Shows `piece`, popping in from small.
+    static void PopIn(eng::Node* piece);
 
     eng::Image* face_ = nullptr;
     eng::Node* lastMove_ = nullptr;

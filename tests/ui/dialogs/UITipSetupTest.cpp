@@ -154,7 +154,8 @@ TEST_F(Setup, ALengthPastAShortenedListComesBackToItsLongestLength) {
 struct PlayCase {
     const char* name;
     const char* menuControl;
-    int size, align, difficulty;  // difficulty -1: the dialog has none
+    int size, align;
+    int difficulty;  // -1: the dialog has none
     int rows, link;
     Define::LevelGrade grade;
     Define::GameMode mode;
@@ -195,19 +196,57 @@ TEST_P(SetupPlay, PlayMakesACustomRecordAndStartsItOverTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, SetupPlay,
-    ::testing::Values(PlayCase{"OnePlayerMedium5x5Line4", "OnePlayer", 2, 1, 1, 5, 4,
-                               Define::LevelGrade::medium, Define::GameMode::PtoAI,
-                               "RowNum: 5.....LinkNum: 4.....Grade: medium.....GameMode: PtoAI"},
-                      PlayCase{"OnePlayerHard7x7Line5", "OnePlayer", 4, 2, 2, 7, 5,
-                               Define::LevelGrade::hard, Define::GameMode::PtoAI,
-                               "RowNum: 7.....LinkNum: 5.....Grade: hard.....GameMode: PtoAI"},
-                      PlayCase{"OnePlayerEasy3x3", "OnePlayer", 0, 0, 0, 3, 3,
-                               Define::LevelGrade::easy, Define::GameMode::PtoAI,
-                               "RowNum: 3.....LinkNum: 3.....Grade: easy.....GameMode: PtoAI"},
-                      PlayCase{"TwoPlayers4x4Line4", "TowPlayers", 1, 1, -1, 4, 4,
-                               Define::LevelGrade::easy, Define::GameMode::PtoP, nullptr},
-                      PlayCase{"TwoPlayers9x9Line3", "TowPlayers", 6, 0, -1, 9, 3,
-                               Define::LevelGrade::easy, Define::GameMode::PtoP, nullptr}),
+    ::testing::Values(
+        PlayCase{.name = "OnePlayerMedium5x5Line4",
+                 .menuControl = "OnePlayer",
+                 .size = 2,
+                 .align = 1,
+                 .difficulty = 1,
+                 .rows = 5,
+                 .link = 4,
+                 .grade = Define::LevelGrade::medium,
+                 .mode = Define::GameMode::PtoAI,
+                 .logLine = "RowNum: 5.....LinkNum: 4.....Grade: medium.....GameMode: PtoAI"},
+        PlayCase{.name = "OnePlayerHard7x7Line5",
+                 .menuControl = "OnePlayer",
+                 .size = 4,
+                 .align = 2,
+                 .difficulty = 2,
+                 .rows = 7,
+                 .link = 5,
+                 .grade = Define::LevelGrade::hard,
+                 .mode = Define::GameMode::PtoAI,
+                 .logLine = "RowNum: 7.....LinkNum: 5.....Grade: hard.....GameMode: PtoAI"},
+        PlayCase{.name = "OnePlayerEasy3x3",
+                 .menuControl = "OnePlayer",
+                 .size = 0,
+                 .align = 0,
+                 .difficulty = 0,
+                 .rows = 3,
+                 .link = 3,
+                 .grade = Define::LevelGrade::easy,
+                 .mode = Define::GameMode::PtoAI,
+                 .logLine = "RowNum: 3.....LinkNum: 3.....Grade: easy.....GameMode: PtoAI"},
+        PlayCase{.name = "TwoPlayers4x4Line4",
+                 .menuControl = "TowPlayers",
+                 .size = 1,
+                 .align = 1,
+                 .difficulty = -1,
+                 .rows = 4,
+                 .link = 4,
+                 .grade = Define::LevelGrade::easy,
+                 .mode = Define::GameMode::PtoP,
+                 .logLine = nullptr},
+        PlayCase{.name = "TwoPlayers9x9Line3",
+                 .menuControl = "TowPlayers",
+                 .size = 6,
+                 .align = 0,
+                 .difficulty = -1,
+                 .rows = 9,
+                 .link = 3,
+                 .grade = Define::LevelGrade::easy,
+                 .mode = Define::GameMode::PtoP,
+                 .logLine = nullptr}),
     [](const ::testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Setup, TheChoicesStandingAtPlayAreTheOnesThatStart) {

@@ -121,7 +121,7 @@ struct OfferCase {
     int builtInId;  // 0: the custom level below
     int side, line;
     bool vsComputer;
-    bool undo, hint, view;
+    bool undo, hint, view;  // which helpers are offered
 };
 
 class HelpersOffered : public UIGamePracticeTest,
@@ -175,13 +175,40 @@ TEST_P(HelpersOffered, OnlyInPracticeAndReachableByTab) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, HelpersOffered,
-    ::testing::Values(OfferCase{"customAgainstComputer", 0, 5, 4, true, true, true, true},
-                      OfferCase{"twoPlayers", 0, 3, 3, false, true, true, false},
-                      OfferCase{"builtInLevel1", 1, 0, 0, true, false, false, false},
-                      OfferCase{"builtInLevel7", 7, 0, 0, true, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, HelpersOffered,
+                         ::testing::Values(OfferCase{.name = "customAgainstComputer",
+                                                     .builtInId = 0,
+                                                     .side = 5,
+                                                     .line = 4,
+                                                     .vsComputer = true,
+                                                     .undo = true,
+                                                     .hint = true,
+                                                     .view = true},
+                                           OfferCase{.name = "twoPlayers",
+                                                     .builtInId = 0,
+                                                     .side = 3,
+                                                     .line = 3,
+                                                     .vsComputer = false,
+                                                     .undo = true,
+                                                     .hint = true,
+                                                     .view = false},
+                                           OfferCase{.name = "builtInLevel1",
+                                                     .builtInId = 1,
+                                                     .side = 0,
+                                                     .line = 0,
+                                                     .vsComputer = true,
+                                                     .undo = false,
+                                                     .hint = false,
+                                                     .view = false},
+                                           OfferCase{.name = "builtInLevel7",
+                                                     .builtInId = 7,
+                                                     .side = 0,
+                                                     .line = 0,
+                                                     .vsComputer = true,
+                                                     .undo = false,
+                                                     .hint = false,
+                                                     .view = false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct UndoCase {
     const char* name;
@@ -234,17 +261,64 @@ TEST_P(UndoTable, AnUndoneGameShowsWhatTheShorterGameShowed) {
               shots[shots.size() - 1 - std::size_t(c.undos)].stepNum + (c.vsComputer ? 2 : 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, UndoTable,
-    ::testing::Values(
-        UndoCase{"computer3x3OOpens", 3, 3, true, P::O, {4, 0}, 1, false},
-        UndoCase{"computer3x3ItOpens", 3, 3, true, P::X, {4, 1}, 2, true},
-        UndoCase{"computer5x5", 5, 4, true, P::O, {12, 6, 18, 2}, 2, true},
-        UndoCase{"computer9x9ItOpens", 9, 5, true, P::X, {40, 41, 31, 50, 22}, 3, false},
-        UndoCase{"twoPlayers3x3", 3, 3, false, P::O, {4, 0, 8}, 2, true},
-        UndoCase{"twoPlayers5x5XOpens", 5, 4, false, P::X, {12, 13, 7, 8, 17}, 5, false},
-        UndoCase{"twoPlayers9x9", 9, 5, false, P::O, {40, 41, 49, 31, 58}, 3, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, UndoTable,
+                         ::testing::Values(UndoCase{.name = "computer3x3OOpens",
+                                                    .side = 3,
+                                                    .line = 3,
+                                                    .vsComputer = true,
+                                                    .opener = P::O,
+                                                    .moves = {4, 0},
+                                                    .undos = 1,
+                                                    .byKey = false},
+                                           UndoCase{.name = "computer3x3ItOpens",
+                                                    .side = 3,
+                                                    .line = 3,
+                                                    .vsComputer = true,
+                                                    .opener = P::X,
+                                                    .moves = {4, 1},
+                                                    .undos = 2,
+                                                    .byKey = true},
+                                           UndoCase{.name = "computer5x5",
+                                                    .side = 5,
+                                                    .line = 4,
+                                                    .vsComputer = true,
+                                                    .opener = P::O,
+                                                    .moves = {12, 6, 18, 2},
+                                                    .undos = 2,
+                                                    .byKey = true},
+                                           UndoCase{.name = "computer9x9ItOpens",
+                                                    .side = 9,
+                                                    .line = 5,
+                                                    .vsComputer = true,
+                                                    .opener = P::X,
+                                                    .moves = {40, 41, 31, 50, 22},
+                                                    .undos = 3,
+                                                    .byKey = false},
+                                           UndoCase{.name = "twoPlayers3x3",
+                                                    .side = 3,
+                                                    .line = 3,
+                                                    .vsComputer = false,
+                                                    .opener = P::O,
+                                                    .moves = {4, 0, 8},
+                                                    .undos = 2,
+                                                    .byKey = true},
+                                           UndoCase{.name = "twoPlayers5x5XOpens",
+                                                    .side = 5,
+                                                    .line = 4,
+                                                    .vsComputer = false,
+                                                    .opener = P::X,
+                                                    .moves = {12, 13, 7, 8, 17},
+                                                    .undos = 5,
+                                                    .byKey = false},
+                                           UndoCase{.name = "twoPlayers9x9",
+                                                    .side = 9,
+                                                    .line = 5,
+                                                    .vsComputer = false,
+                                                    .opener = P::O,
+                                                    .moves = {40, 41, 49, 31, 58},
+                                                    .undos = 3,
+                                                    .byKey = true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIGamePracticeTest, EachUndoLogsOneLineNamingTheCellsTakenBack) {
     OpenerNext(P::O);
