@@ -42,7 +42,8 @@ Node& Node::CreateChild(std::string name) {
 
 bool Node::SetParent(Node* parent, int index) {
     Node* target = parent ? parent : &scene_->HiddenRoot();
-    if (IsDestroyed() || !parent_ || target->IsDestroyed()) return false;
+    // A node being destroyed goes with its subtree; none escapes or joins one that is going.
+    if (Dying() || !parent_ || target->Dying()) return false;
     for (Node* n = target; n; n = n->parent_)
         if (n == this) return false;
     auto& from = parent_->children_;
@@ -101,12 +102,19 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshLive() {
-    // Activeness is read afresh for every component: a hook may change the tree while we walk,
-    // so the loops go by index and never trust a value read before a hook ran.
+    // Activeness is read afresh for every component, since a hook may change the tree. Components
+    // are only ever added, at the end, so they go by index; the children go over a snapshot,
+    // skipping one destroyed or moved away meanwhile (its move brought it in line), while one
+    // made or moved here meanwhile was brought in line as it came.
     for (std::size_t i = 0; i < components_.size(); ++i)
         UpdateComponentLive(*components_[i], ActiveInHierarchy());
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        children_[i]->RefreshLive();
+    if (children_.empty()) return;
+    std::vector<Ref<Node>> snapshot;
+    snapshot.reserve(children_.size());
+    for (const auto& child : children_)
+        snapshot.emplace_back(child.get());
+    for (const Ref<Node>& ref : snapshot)
+        if (Node* child = ref.Get(); child && child->parent_ == this) child->RefreshLive();
 }
 
 void Node::UpdateComponentLive(Component& c, bool nodeActive) {
@@ -133,7 +141,8 @@ void Node::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void Node::MarkDestroyed() {
-    if (IsDestroyed()) return;
+    if (Dying()) return;
+    dying_ = true;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.IsDestroyed()) continue;
@@ -141,13 +150,23 @@ void Node::MarkDestroyed() {
         c.OnDestroy();
         c.life_.MarkDestroyed();
     }
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        children_[i]->MarkDestroyed();
+    MarkChildrenDestroyed();
     life_.MarkDestroyed();
 }
 
+void Node::MarkChildrenDestroyed() {
+    // Each time the first child not yet gone, in the list as it is now: a hook may destroy,
+    // move out or make children meanwhile, and each child still here goes exactly once.
+    for (;;) {
+        auto next = std::find_if(children_.begin(), children_.end(),
+                                 [](const auto& child) { return !child->Dying(); });
+        if (next == children_.end()) return;
+        (*next)->MarkDestroyed();
+    }
+}
+
 void Node::Destroy() {
-    if (IsDestroyed() || !parent_) return;
+    if (Dying() || !parent_) return;
     MarkDestroyed();
     auto& siblings = parent_->children_;
     auto it =

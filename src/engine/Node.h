@@ -37,8 +37,8 @@ class Node {
     std::size_t SiblingIndex() const;
     // Makes a new child node at the end of the children, active.
     Node& CreateChild(std::string name);
-    // Moves this node under `parent` (null: top level) at `index` (-1: last). Refused for
-    // destroyed nodes and for a parent inside this node's own subtree.
+    // Moves this node under `parent` (null: top level) at `index` (-1: last). Refused for a node
+    // destroyed or being destroyed, for such a parent, and for one inside this node's subtree.
     bool SetParent(Node* parent, int index = -1);
     // First direct child of that name, or null.
     Node* FindChild(std::string_view name) const;
@@ -112,11 +112,15 @@ class Node {
     void RefreshLive();
     static void UpdateComponentLive(Component& component, bool nodeActive);
     void MarkDestroyed();
+    void MarkChildrenDestroyed();
+    // Destroyed, or having its hooks run on the way there.
+    bool Dying() const { return dying_ || IsDestroyed(); }
 
     Scene* scene_;
     Node* parent_ = nullptr;  // the scene's hidden root for top-level nodes
     std::string name_;
     bool active_ = true;
+    bool dying_ = false;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Lifetime life_;

@@ -16,9 +16,7 @@ Scene::Scene() : root_(new Node(*this, "<scene>")), epoch_(++gEpochs), previous_
 }
 
 Scene::~Scene() {
-    tearingDown_ = true;
-    for (std::size_t i = 0; i < root_->children_.size(); ++i)
-        root_->children_[i]->MarkDestroyed();
+    root_->MarkChildrenDestroyed();
     routines_.DestroyAll();
     graveyard_.clear();
     root_.reset();
@@ -180,7 +178,8 @@ void Scene::QueueStart(Component& component) {
 
 void Scene::QueueFree(std::unique_ptr<Node> node) {
     NoteChange();  // a node gone from a grid leaves a place to close up
-    if (!tearingDown_) graveyard_.push_back(std::move(node));
+    // Kept until the frame ends (or the scene goes), so no walk still at it finds it freed.
+    graveyard_.push_back(std::move(node));
 }
 
 void Scene::RunStarts() {

@@ -12,6 +12,20 @@
 //   7. destroyed nodes are freed; the log is flushed.
 // Ticks walk a snapshot taken when the phase begins: a node created during a tick is ticked from
 // the next frame on, and one destroyed during a tick is not ticked again.
+//
+// Tree changes inside walks. A hook may destroy, move or make any node, itself included, while
+// a walk over the tree calls it; the change takes effect at once (a destroyed node is detached
+// and its components disabled and destroyed there and then, its memory freed when the frame
+// ends), and every walk that calls hooks stays right around it:
+//   - activation and deactivation (SetActive, SetParent) go over a snapshot of each node's
+//     children and skip a child destroyed or moved away meanwhile; a node moved or made during
+//     the walk was brought in line with its new place as it got there;
+//   - destruction goes over the children as they are, each time to the first not yet
+//     destroyed, so every child still there goes exactly once, one made meanwhile included; a
+//     node being destroyed can be neither moved nor given a new place under it;
+//   - ticks, the layout pass (OnLayout) and the application's pause go over the components
+//     as they were when the walk began and skip one no longer active and enabled;
+//   - drawing (DrawList) and hit testing (EventSystem) call no hooks and change nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,7 +179,6 @@ class Scene {
     bool frameRequested_ = false;
     bool changed_ = false;
     bool layoutDirty_ = true;
-    bool tearingDown_ = false;
 };
 
 template <class T>
