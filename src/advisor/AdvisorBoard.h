@@ -54,9 +54,6 @@ class AdvisorBoard {
     // The cells as a base-3 number (exact key for boards up to 40 cells).
     std::uint64_t code() const { return code_; }
 
-    // Worth of an unblocked window holding `count` pieces of one side.
-    std::int64_t WindowWorth(int count) const { return worth[std::size_t(count)]; }
-
   private:
     void Count(int cell, int side, int delta);
 

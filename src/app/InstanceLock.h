@@ -17,7 +17,6 @@ class InstanceLock {
     // Takes the lock of `dir` without waiting. `message` tells why when it is not acquired.
     Outcome Acquire(const std::filesystem::path& dir, std::string& message);
     void Release();
-    bool Held() const { return fd_ >= 0; }
 
   private:
     int fd_ = -1;

@@ -23,8 +23,4 @@ void Component::StopRoutine(RoutineId id) {
     GetScene().StopRoutine(id);
 }
 
-void Component::StopAllRoutines() {
-    GetScene().StopRoutinesOf(*this);
-}
-
 }  // namespace eng

@@ -35,7 +35,6 @@ class Component {
     // Starts `routine` now (it runs until its first wait); it belongs to this component.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
-    void StopAllRoutines();
 
     // True while this component's next tick would act on a state of its own (a turn still to be
     // played, a sound still to be started): a loop that sleeps between frames keeps running

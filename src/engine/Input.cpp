@@ -41,7 +41,6 @@ void Input::BeginFrame() {
     pendingKeys_.clear();
     pointer_.swap(pendingPointer_);
     pendingPointer_.clear();
-    if (!pointer_.empty()) lastPointer_ = pointer_.back().position;
 }
 
 void Input::EndFrame() {

@@ -38,7 +38,6 @@ class Input {
     bool HasPendingBesidesMoves() const;
     // Where the last waiting mouse move goes, when one is waiting.
     std::optional<Vec2> PendingMouseMove() const;
-    Vec2 LastPointerPosition() const { return lastPointer_; }
 
     // Frame boundaries, called by the scene.
     void BeginFrame();
@@ -47,7 +46,6 @@ class Input {
   private:
     std::vector<Key> pendingKeys_, keys_;
     std::vector<PointerEvent> pendingPointer_, pointer_;
-    Vec2 lastPointer_{};
 };
 
 }  // namespace eng

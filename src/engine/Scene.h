@@ -86,7 +86,6 @@ class Scene {
     void Step(double dt, const std::function<void()>& draw = {});
     // Delivers the application's pause or resume to every active component.
     void SetPaused(bool paused);
-    bool Paused() const { return paused_; }
 
     // Called in phase 1 of every frame to hand input to controls.
     void SetEventDispatcher(std::function<void(Scene&)> dispatcher) {

@@ -128,8 +128,9 @@ bool DataBoard::CheckWinLink(Define::Pieces side, int cell) {
 bool DataBoard::CheckDraw() const {
     if (cellNum_ == 0) return false;
     const std::vector<int> empties = GetAllAvailableCell();
-    // Single precision, as the threshold has always been judged: 24 of 81 cells runs the test,
-    // 25 of 81 does not.
+    // The share of empty cells is compared in single precision, as the draw rule is defined; no
+    // board of 3x3 to 9x9 has a share near enough to 0.3 for that to change the outcome: 24 of 81
+    // cells runs the test, 25 of 81 does not.
     if (float(empties.size()) / float(cellNum_) > 0.3f) return false;
     if (CouldStillComplete(Define::Pieces::O, empties)) return false;
     return !CouldStillComplete(Define::Pieces::X, empties);

@@ -12,7 +12,6 @@ class Button : public Control {
     // Runs every listener, in the order added; a non-interactable button does nothing.
     void Activate() override;
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
 
   private:
     std::vector<std::function<void()>> listeners_;
