@@ -24,11 +24,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Writes "kinrow: MESSAGE" on stderr. A message quotes what came from outside (a path, an
+// option's value), whose control characters are escaped as the log escapes them.
+void SayOnStderr(const std::string& message) {
+    std::cerr << "kinrow: " << eng::log::EscapeControls(message) << "\n";
+}
+
 // Tells the player on stderr and records it in the log, once: when the console already shows
 // lines of that level, the log line is what the player sees.
 void Tell(eng::log::Level level, const std::string& message) {
-    if (int(eng::log::ConsoleLevel()) > int(level))
-        std::cerr << "kinrow: " << eng::log::EscapeControls(message) << "\n";
+    if (int(eng::log::ConsoleLevel()) > int(level)) SayOnStderr(message);
     if (level == eng::log::Level::error)
         eng::log::Error(message);
     else
@@ -40,8 +45,8 @@ void SetUpLog(const fs::path& dir, const std::string& consoleLevelName) {
     eng::log::ParseLevel(consoleLevelName, console);
     std::string error;
     if (!eng::log::Configure(dir, eng::log::Level::info, console, &error))
-        std::cerr << "kinrow: the log file cannot be written (" << error
-                  << "); the log goes to the console only\n";
+        SayOnStderr("the log file cannot be written (" + error +
+                    "); the log goes to the console only");
 }
 
 // Installs the saved progress of `dir`; says so when it will not outlive the run.
@@ -77,7 +82,7 @@ int RunHeadless(eng::Scene& scene, const std::string& script) {
     if (script == "-") return runner.Run(std::cin);
     std::ifstream in(script);
     if (!in) {
-        std::cerr << "kinrow: cannot read the script '" << script << "'\n";
+        SayOnStderr("cannot read the script '" + script + "'");
         return CommandLine::kBadUsage;
     }
     return runner.Run(in);
@@ -92,9 +97,16 @@ int RunWindow(eng::Scene& scene, const GameOptions& options) {
     window.canvas = scene.CanvasSize();
     window.title = "Kinrow";
     // The way frames reach the window can be forced for a machine the automatic choice gets
-    // wrong: KINROW_RENDERER=software or accelerated.
-    if (const char* renderer = std::getenv("KINROW_RENDERER"); renderer && *renderer)
-        window.renderer = renderer;
+    // wrong: KINROW_RENDERER=software or accelerated (auto is the automatic choice).
+    if (const char* renderer = std::getenv("KINROW_RENDERER"); renderer && *renderer) {
+        const std::string named = renderer;
+        if (named == "software" || named == "accelerated" || named == "auto")
+            window.renderer = named;
+        else
+            Tell(eng::log::Level::warn, "KINROW_RENDERER='" + named +
+                                            "' names no renderer (software, accelerated or auto); "
+                                            "the renderer is chosen as without it");
+    }
     std::string error;
     if (!app.Open(window, &error)) {
         Tell(eng::log::Level::error, "cannot open the game window: " + error);
@@ -108,7 +120,10 @@ int RunWindow(eng::Scene& scene, const GameOptions& options) {
 int GameApp::Run(int argc, char** argv) {
     const CommandLine::Result parsed = CommandLine::Parse(argc, argv);
     if (parsed.exitCode) {
-        (parsed.toStderr ? std::cerr : std::cout) << parsed.output << std::flush;
+        if (parsed.toStderr)
+            std::cerr << eng::log::EscapeControlsInLines(parsed.output) << std::flush;
+        else
+            std::cout << parsed.output << std::flush;
         return *parsed.exitCode;
     }
     const GameOptions& options = parsed.options;
@@ -116,18 +131,17 @@ int GameApp::Run(int argc, char** argv) {
     // Before the data dir is touched: a game without its art and sounds is refused, not played.
     const GameAssets::Located assets = GameAssets::Locate(eng::Assets::ExecutablePath());
     if (assets.dir.empty()) {
-        std::cerr << "kinrow: " << assets.error << "\n";
+        SayOnStderr(assets.error);
         return kCannotRun;
     }
 
     std::string error;
     const fs::path dir = DataDir::Resolve(options.dataDir, &error);
     if (dir.empty()) {
-        std::cerr << "kinrow: " << error << "\n";
+        SayOnStderr(error);
         return kCannotRun;
     }
-    if (!DataDir::Ensure(dir, &error))
-        std::cerr << "kinrow: the data dir is unusable: " << error << "\n";
+    if (!DataDir::Ensure(dir, &error)) SayOnStderr("the data dir is unusable: " + error);
 
     // Before anything of the dir is opened: a second game on it would overwrite the first one's
     // progress and interleave its log.
@@ -135,7 +149,7 @@ int GameApp::Run(int argc, char** argv) {
     std::string lockMessage;
     const auto locked = lock.Acquire(dir, lockMessage);
     if (locked == InstanceLock::Outcome::heldElsewhere) {
-        std::cerr << "kinrow: " << lockMessage << "\n";
+        SayOnStderr(lockMessage);
         return kCannotRun;
     }
 

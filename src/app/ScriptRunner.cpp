@@ -61,22 +61,33 @@ bool ParseNumber(std::string_view text, double& value) {
     return end == copy.c_str() + copy.size() && std::isfinite(value);
 }
 
+// The automation's key names, in the order its messages list them. The one table of them: the
+// message for an unknown name is made from it.
+constexpr std::pair<std::string_view, eng::Key> kKeys[] = {
+    {"back", eng::Key::back},    {"escape", eng::Key::back},
+    {"tab", eng::Key::tab},      {"shift-tab", eng::Key::shiftTab},
+    {"enter", eng::Key::enter},  {"space", eng::Key::space},
+    {"up", eng::Key::up},        {"down", eng::Key::down},
+    {"left", eng::Key::left},    {"right", eng::Key::right},
+    {"ctrl-z", eng::Key::ctrlZ}, {"h", eng::Key::h},
+    {"v", eng::Key::v},
+};
+
 bool KeyNamed(std::string_view name, eng::Key& key) {
-    static const std::pair<std::string_view, eng::Key> kKeys[] = {
-        {"back", eng::Key::back},    {"escape", eng::Key::back},
-        {"tab", eng::Key::tab},      {"shift-tab", eng::Key::shiftTab},
-        {"enter", eng::Key::enter},  {"space", eng::Key::space},
-        {"up", eng::Key::up},        {"down", eng::Key::down},
-        {"left", eng::Key::left},    {"right", eng::Key::right},
-        {"ctrl-z", eng::Key::ctrlZ}, {"h", eng::Key::h},
-        {"v", eng::Key::v},
-    };
     for (const auto& [text, value] : kKeys)
         if (text == name) {
             key = value;
             return true;
         }
     return false;
+}
+
+// "back, escape, tab, ...": every name of the key table.
+std::string KeyNames() {
+    std::string names;
+    for (const auto& entry : kKeys)
+        names.append(names.empty() ? "" : ", ").append(entry.first);
+    return names;
 }
 
 std::string Quoted(std::string_view text) {
@@ -100,8 +111,9 @@ int ScriptRunner::Run(std::istream& in) {
     while (ReadLine(in, line, tooLong)) {
         ++number;
         if (tooLong) {
-            err_ << sourceName_ << ":" << number << ": " << Excerpt(line, kShownLineChars)
-                 << ": the line is longer than " << kMaxLineBytes << " bytes" << std::endl;
+            err_ << eng::log::EscapeControls(sourceName_) << ":" << number << ": "
+                 << Excerpt(line, kShownLineChars) << ": the line is longer than " << kMaxLineBytes
+                 << " bytes" << std::endl;
             return kCannotCarryOut;
         }
         bool quit = false;
@@ -110,8 +122,10 @@ int ScriptRunner::Run(std::istream& in) {
         // What the command logged is on disk before the next one, however the run ends.
         eng::log::Flush();
         if (!done) {
-            err_ << sourceName_ << ":" << number << ": " << eng::log::EscapeControls(Trim(line))
-                 << ": " << error << std::endl;
+            // The reason quotes parts of the line (a path, a name): escaped as the line is.
+            err_ << eng::log::EscapeControls(sourceName_) << ":" << number << ": "
+                 << eng::log::EscapeControls(Trim(line)) << ": " << eng::log::EscapeControls(error)
+                 << std::endl;
             return kCannotCarryOut;
         }
         if (quit) break;
@@ -270,8 +284,7 @@ bool ScriptRunner::Tap(std::string_view args, std::string& error) {
 bool ScriptRunner::Key(std::string_view name, std::string& error) {
     eng::Key key;
     if (!KeyNamed(name, key)) {
-        error = "unknown key " + Quoted(name) +
-                " (back, escape, tab, shift-tab, enter, space, up, down, left, right)";
+        error = "unknown key " + Quoted(name) + " (" + KeyNames() + ")";
         return false;
     }
     scene_.GetInput().PushKey(key);

@@ -22,6 +22,7 @@
 #include "app/SimMatch.h"
 #include "app/SimOptions.h"
 #include "app/SimProgress.h"
+#include "app/SimTrace.h"
 #include "data/DataLevels.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -149,6 +150,11 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
                 ""))
             ->option_text("N");
     app.add_option("--trace", options.trace, "write one JSON line per round to FILE")
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                return text.empty() ? "an empty value names no file" : "";
+            },
+            ""))
         ->option_text("FILE");
     app.add_option("--log-level", logLevel, "info, warn, error or off (default)")
         ->option_text("LEVEL");
@@ -159,7 +165,8 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         out << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "kinrow sim: " << e.what() << "\nRun with --help for more information.\n";
+        err << "kinrow sim: " << eng::log::EscapeControlsInLines(e.what())
+            << "\nRun with --help for more information.\n";
         return 2;
     }
     if (level->count() > 0) options.levelId = levelId;
@@ -171,7 +178,7 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         if (!opens.empty()) Choose(kOpeners, "--opens", opens, options.opens);
         CheckBoard(options);
     } catch (const OptionError& e) {
-        err << "kinrow sim: " << e.message << "\n";
+        err << "kinrow sim: " << eng::log::EscapeControls(e.message) << "\n";
         return 2;
     }
     if (seedOption->count() == 0 || !CommandLine::ParseSeed(seed, options.seed))
@@ -268,14 +275,12 @@ int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err, b
         err << "kinrow sim: " << e.message << "\n";
         return 2;
     }
-    std::ofstream trace;
-    if (!options.trace.empty()) {
-        trace.open(options.trace, std::ios::out | std::ios::trunc);
-        if (!trace) {
-            err << "kinrow sim: cannot write the trace file " << options.trace << ": "
-                << std::strerror(errno) << "\n";
-            return 2;
-        }
+    SimTrace trace;
+    std::string traceError;
+    if (!options.trace.empty() && !trace.Open(options.trace, traceError)) {
+        err << "kinrow sim: cannot write the trace file " << eng::log::EscapeControls(options.trace)
+            << ": " << traceError << "\n";
+        return 2;
     }
     eng::log::ConfigureConsoleOnly(options.logLevel);
     eng::random::Seed(options.seed);
@@ -292,21 +297,21 @@ int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err, b
             err << "kinrow sim: round " << round + 1 << " stopped: a player found no legal move\n";
             return 1;
         }
-        if (trace.is_open()) trace << TraceLine(*level, played).dump() << '\n';
+        if (trace.IsOpen()) trace.AddLine(TraceLine(*level, played).dump());
         progress.Update(round + 1, SimProgress::Clock::now());
     }
     progress.Finish();
     eng::log::Flush();
-    if (trace.is_open()) {
-        trace.flush();
-        if (!trace) {
-            err << "kinrow sim: writing the trace file " << options.trace << " failed\n";
-            return 1;
-        }
-    }
+    // A trace that could not be written whole costs the run its trace, not its summary.
+    const bool traced = !trace.IsOpen() || trace.Finish();
     out << SummaryJson(options, *level, match).dump() << std::endl;
     if (!out) {
         err << "kinrow sim: the summary cannot be written: the output is closed\n";
+        return 1;
+    }
+    if (!traced) {
+        err << "kinrow sim: writing the trace file " << eng::log::EscapeControls(options.trace)
+            << " failed (" << trace.Error() << "); it holds the rounds written before\n";
         return 1;
     }
     return 0;

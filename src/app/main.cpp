@@ -10,8 +10,10 @@
 
 int main(int argc, char** argv) {
     // A closed pipe on an output is a failed write the program reports, not a silent death
-    // that loses the end of the log.
+    // that loses the end of the log. A file size limit (ulimit -f) is the same: past it a write
+    // fails with EFBIG, which every writer treats as a full disk, and pending saves survive.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     // The console's prefix and the log file's name.
     eng::log::SetProgramName("kinrow");
     if (argc > 1 && std::strcmp(argv[1], "sim") == 0) {

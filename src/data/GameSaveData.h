@@ -39,9 +39,14 @@ class GameSaveData : public Singleton<GameSaveData> {
     // one it refuses (false, with `why` set) is unreadable like a text that does not parse.
     template <class T, class Check>
     std::shared_ptr<T> Load(const std::string& name, Check usable) {
-        const std::string text = eng::PreferenceStore::Current().GetString(name);
+        eng::PreferenceStore& store = eng::PreferenceStore::Current();
+        const std::string text = store.GetString(name);
         if (text.empty()) return nullptr;
-        std::string why;
+        std::string why = store.NotText(name);
+        if (!why.empty()) {
+            SetAsideUnreadable(name, text, why);
+            return nullptr;
+        }
         if (auto json = RecordJson::Parse(text, why)) {
             auto record = std::make_shared<T>();
             if (RecordCodec<T>::FromJson(*json, *record, why) && usable(*record, why))

@@ -20,6 +20,12 @@ std::optional<nlohmann::ordered_json> RecordJson::Parse(std::string_view text, s
               std::to_string(kMaxTextBytes);
         return std::nullopt;
     }
+    // The JSON reader would take a NUL byte for the end of the text and read only what is
+    // before it; a text with one is not one JSON text.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
+        why = "the text holds a NUL byte at byte " + std::to_string(nul);
+        return std::nullopt;
+    }
     if (NestingDepth(text, kMaxDepth) > kMaxDepth) {
         why = "the text is nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;

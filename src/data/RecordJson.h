@@ -15,8 +15,8 @@ class RecordJson {
     // The deepest nesting of arrays and objects that is read.
     static constexpr int kMaxDepth = 32;
 
-    // The parsed value of `text`; empty with `why` set when the text is too long, too deeply
-    // nested or not valid JSON.
+    // The parsed value of `text`, which must be exactly one JSON text; empty with `why` set when
+    // the text is too long, too deeply nested, holds a NUL byte or is not valid JSON.
     static std::optional<nlohmann::ordered_json> Parse(std::string_view text, std::string& why);
     // The deepest nesting of arrays and objects in `text`, counting only brackets outside
     // strings; stops counting once `limit` is passed.

@@ -272,4 +272,17 @@ std::string EscapeControls(std::string_view text) {
     return out;
 }
 
+std::string EscapeControlsInLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out += EscapeControls(text.substr(start, end - start));
+        if (end == text.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace eng::log

@@ -62,6 +62,8 @@ void WriteRaw(Level level, std::string_view text);
 // `text` with every control character written as an escape: "\n", "\r", "\t", "\x1b" (C0 and
 // DEL), "\u009b" (C1). Other bytes, UTF-8 included, are kept.
 std::string EscapeControls(std::string_view text);
+// The same for a text of several lines: its line breaks are kept, everything else is escaped.
+std::string EscapeControlsInLines(std::string_view text);
 
 namespace detail {
 extern int gThreshold;

@@ -1,5 +1,7 @@
 #include "engine/Platform.h"
 
+#include "engine/LinkOpener.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -40,9 +42,9 @@ void Platform::MoveToBackground() {
 
 void Platform::OpenFirstUrl(std::vector<std::string> urls, LinkAnswer answer) {
     if (S().observer.offeredUrls) S().observer.offeredUrls(urls);
-    std::function<bool(const std::string&)> open = S().hooks.openUrl;
+    std::function<bool(const std::string&, std::string&)> open = S().hooks.openUrl;
     if (!open) {
-        if (answer) answer({});
+        if (answer) answer({}, "no link opener");
         return;
     }
     Openers& o = O();
@@ -54,14 +56,15 @@ void Platform::OpenFirstUrl(std::vector<std::string> urls, LinkAnswer answer) {
     }
     std::thread([&o, epoch, urls = std::move(urls), answer = std::move(answer),
                  open = std::move(open)] {
-        std::string taken;
+        std::string taken, why;
         for (const std::string& url : urls)
-            if (open(url)) {
+            if (open(url, why)) {
                 taken = url;
+                why.clear();
                 break;
             }
         std::lock_guard lock(o.mutex);
-        if (o.epoch == epoch && answer) answer(taken);
+        if (o.epoch == epoch && answer) answer(taken, why);
         --o.pending;
         o.idle.notify_all();
     }).detach();
@@ -75,8 +78,12 @@ void Platform::WaitForOpeners() {
 
 void Platform::EndOpeners() {
     Openers& o = O();
-    std::lock_guard lock(o.mutex);
-    ++o.epoch;
+    {
+        std::lock_guard lock(o.mutex);
+        ++o.epoch;
+    }
+    // Whatever installed the opener may be gone by now (the window closes first).
+    LinkOpener::StopAll();
 }
 
 void Platform::SetObserver(Observer observer) {

@@ -24,12 +24,23 @@ bool WindowSize::Parse(std::string_view text, int& width, int& height, std::stri
     return true;
 }
 
-void WindowSize::FitInside(int& width, int& height, int areaWidth, int areaHeight) {
+void WindowSize::FitInside(int& width, int& height, int areaWidth, int areaHeight, int minWidth,
+                           int minHeight) {
     if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
-    if (width <= areaWidth && height <= areaHeight) return;
-    const double scale = std::min(double(areaWidth) / width, double(areaHeight) / height);
-    width = std::max(1, std::min(areaWidth, int(width * scale)));
-    height = std::max(1, std::min(areaHeight, int(height * scale)));
+    minWidth = std::clamp(minWidth, 1, areaWidth);
+    minHeight = std::clamp(minHeight, 1, areaHeight);
+    if (width > areaWidth || height > areaHeight) {
+        const double scale = std::min(double(areaWidth) / width, double(areaHeight) / height);
+        width = std::max(1, std::min(areaWidth, int(width * scale)));
+        height = std::max(1, std::min(areaHeight, int(height * scale)));
+    }
+    // Below the minimum: grown, keeping the shape, until both sides reach it; a side the area
+    // cannot hold at that size is cut to the area.
+    if (width < minWidth || height < minHeight) {
+        const double scale = std::max(double(minWidth) / width, double(minHeight) / height);
+        width = std::clamp(int(width * scale + 0.5), minWidth, areaWidth);
+        height = std::clamp(int(height * scale + 0.5), minHeight, areaHeight);
+    }
 }
 
 }  // namespace eng

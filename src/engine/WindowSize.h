@@ -8,9 +8,16 @@ namespace eng {
 struct WindowSize {
     // Parses "WxH" (each 100 to 16384). False with `error` set otherwise.
     static bool Parse(std::string_view text, int& width, int& height, std::string* error);
+    // The smallest window the game opens or lets the player make.
+    static constexpr int kMinWidth = 180;
+    static constexpr int kMinHeight = 320;
+
     // Shrinks `width` x `height`, keeping its shape, to the largest size that fits an area of
-    // `areaWidth` x `areaHeight`; a size that fits is kept as it is.
-    static void FitInside(int& width, int& height, int areaWidth, int areaHeight);
+    // `areaWidth` x `areaHeight`; a size that fits is kept as it is. The result is never below
+    // `minWidth` x `minHeight` (as far as the area holds them): a shape too narrow or too flat for
+    // both is given the minimum on its short side and as much of its shape as the area allows.
+    static void FitInside(int& width, int& height, int areaWidth, int areaHeight, int minWidth = 0,
+                          int minHeight = 0);
 };
 
 }  // namespace eng

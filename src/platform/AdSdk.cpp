@@ -46,15 +46,17 @@ void AdSdk::ShowRate() {
     const std::string centre = SoftwareCentreLink();
     // The store link first, as on a phone; a desktop seldom has a handler for it, and then its
     // software centre shows the game's page. The answer comes later, from the opener's thread.
-    eng::Platform::OpenFirstUrl({link, centre}, [link, centre](const std::string& taken) {
-        if (taken == link)
-            eng::log::Info("Opened the store page ", link);
-        else if (taken == centre)
-            eng::log::Info("No handler took ", link, "; opened the software centre's page ",
-                           centre);
-        else
-            eng::log::Warning("Could not open the store page ", link, " nor ", centre);
-    });
+    eng::Platform::OpenFirstUrl(
+        {link, centre}, [link, centre](const std::string& taken, const std::string& why) {
+            if (taken == link)
+                eng::log::Info("Opened the store page ", link);
+            else if (taken == centre)
+                eng::log::Info("No handler took ", link, "; opened the software centre's page ",
+                               centre);
+            else
+                eng::log::Warning("Could not open the store page ", link, " nor ", centre, " (",
+                                  why, ")");
+        });
 }
 
 void AdSdk::SentToBack() {

@@ -1,14 +1,61 @@
 #include "platform/OnlineConfigAgent.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "engine/Log.h"
 #include "platform/DesktopActivity.h"
 
 namespace {
+
+constexpr const char* kNotAnObject = "is not a JSON object";
+
+// Reads the whole of a regular file of at most `limit` bytes into `text`. Opened without
+// blocking and checked once open, so a FIFO or a device put in its place is refused, never
+// waited on. False with a reason that follows the file's name ("is not a regular file").
+bool ReadRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& text,
+                     std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (!ok) {
+        reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "is not a regular file";
+        ok = false;
+    } else if (std::size_t(info.st_size) > limit) {
+        reason = "is larger than " + std::to_string(limit) + " bytes";
+        ok = false;
+    }
+    char buffer[4096];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else if (text.size() + std::size_t(got) > limit) {
+            reason = "is larger than " + std::to_string(limit) + " bytes";
+            ok = false;
+        } else {
+            text.append(buffer, std::size_t(got));
+        }
+    }
+    ::close(fd);
+    return ok;
+}
 
 // Accepts exactly one object whose members are strings, and builds no JSON value on the way, so
 // neither a deep nesting nor a huge array can exhaust memory or the stack.
@@ -24,7 +71,7 @@ class FlatStringObject : public nlohmann::json_sax<nlohmann::json> {
     bool number_float(number_float_t, const string_t&) override { return NotAString("a number"); }
     bool binary(binary_t&) override { return NotAString("binary data"); }
     bool string(string_t& value) override {
-        if (depth_ != 1) return Refuse("the text is not an object");
+        if (depth_ != 1) return Refuse(kNotAnObject);
         params[key_] = value;
         return true;
     }
@@ -45,7 +92,7 @@ class FlatStringObject : public nlohmann::json_sax<nlohmann::json> {
     bool end_array() override { return true; }
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception&) override {
-        if (error.empty()) error = "not valid JSON (at byte " + std::to_string(position) + ")";
+        if (error.empty()) error = "is not valid JSON (at byte " + std::to_string(position) + ")";
         return false;
     }
 
@@ -55,8 +102,8 @@ class FlatStringObject : public nlohmann::json_sax<nlohmann::json> {
         return false;
     }
     bool NotAString(const char* what) {
-        if (depth_ == 0) return Refuse("the text is not an object");
-        return Refuse("member \"" + key_ + "\" is " + what + ", not a string");
+        if (depth_ == 0) return Refuse(kNotAnObject);
+        return Refuse("is not a JSON object of strings (member \"" + key_ + "\" is " + what + ")");
     }
     int depth_ = 0;
     std::string key_;
@@ -69,7 +116,7 @@ bool OnlineConfigAgent::ParseParams(const std::string& text,
     FlatStringObject reader;
     const bool ok = nlohmann::json::sax_parse(text, &reader);
     if (!ok || !reader.error.empty()) {
-        error = reader.error.empty() ? "not valid JSON" : reader.error;
+        error = reader.error.empty() ? "is not valid JSON" : reader.error;
         return false;
     }
     out = std::move(reader.params);
@@ -85,23 +132,9 @@ void OnlineConfigAgent::updateOnlineConfig(const DesktopActivity& activity) {
         eng::log::Info("[OnlineConfig] no ", kFileName, "; no online parameters");
         return;
     }
-    const auto size = std::filesystem::file_size(path, ec);
     std::string reason;
     std::string text;
-    if (ec) {
-        reason = "cannot be read (" + ec.message() + ")";
-    } else if (size > kMaxFileBytes) {
-        reason = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (in.is_open()) {
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            text = buffer.str();
-        } else {
-            reason = "cannot be read";
-        }
-    }
+    ReadRegularFile(path, kMaxFileBytes, text, reason);
     std::string parseError;
     if (reason.empty() && !ParseParams(text, params_, parseError)) reason = parseError;
     if (!reason.empty()) {

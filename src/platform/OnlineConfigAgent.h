@@ -22,7 +22,8 @@ class OnlineConfigAgent {
     std::string getConfigParams(const DesktopActivity& activity, const std::string& key) const;
 
     // Reads `text` as a flat object of strings into `out`; false (and `out` untouched) with a
-    // reason in `error` when it is anything else.
+    // reason in `error` when it is anything else, worded to follow the file's name ("is not a
+    // JSON object").
     static bool ParseParams(const std::string& text, std::map<std::string, std::string>& out,
                             std::string& error);
 

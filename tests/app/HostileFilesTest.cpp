@@ -184,6 +184,30 @@ TEST_F(HostileFiles, AnOnlineParameterCannotForgeALogLine) {
     EXPECT_NE(run.err.find("ad_opts = x\\n[2099"), std::string::npos) << run.err;
 }
 
+// A file size limit (`ulimit -f`, which leaves SIGXFSZ at its default) under a game whose saves
+// and log go past it: the game is not killed; the writes fail as on a full disk, the menu says
+// so, play goes on and the run ends as usual.
+TEST_F(HostileFiles, AFileSizeLimitIsAFullDiskNotTheEndOfTheGame) {
+    ASSERT_EQ(Script("tick 2\n").exitCode, 0);  // the first run makes the database
+    const auto limit = rlim_t(fs::file_size(data / "prefs.sqlite3"));
+    std::string script = "tick 2\nclick UIMenu/Options\nwait 0.5\n";
+    for (int i = 0; i < 41; ++i)
+        script += "click UITipOptions/Music\nwait 0.1\n";
+    script += "key back\nwait 0.5\ndump UIMenu/SaveNotice/Dismiss/Reason\nstate\n";
+    const auto run = Script(script, [limit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit room {};
+        room.rlim_cur = room.rlim_max = limit;
+        ::setrlimit(RLIMIT_FSIZE, &room);
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = LinesOf(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_NE(lines[0].find(R"("text":"The disk is full")"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(R"("dialogs":["UIMenu"])"), std::string::npos) << lines[1];
+    EXPECT_NE(run.err.find("could not be saved before the end"), std::string::npos) << run.err;
+}
+
 TEST_F(HostileFiles, DeletingTheLockFileWhileAGameRunsDoesNotLetASecondOneIn) {
     // The first game waits on its script pipe while the second one tries the same dir.
     HeldGame first(data, scratch.path());

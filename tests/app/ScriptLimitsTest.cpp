@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "app/ScriptRunner.h"
 #include "support/KinrowProcess.h"
@@ -69,6 +70,55 @@ TEST_F(ScriptLimits, ControlBytesInAFailingLineAreEscapedInItsMessage) {
         0u)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\x1b'), 0);
+}
+
+// The reason of a failing command quotes the path or name it was given: escaped like the line,
+// whichever reason it is.
+TEST_F(ScriptLimits, ControlBytesQuotedInTheReasonAreEscapedToo) {
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"click UIMenu/\x1b[31mRed", "no node at 'UIMenu/\\x1b[31mRed'"},
+        {"hover UIMenu/\xc2\x9b"
+         "2J",
+         "no node at 'UIMenu/\\u009b2J'"},
+        {"dump UIGame/\x1b]0;t\x07", "no node at 'UIGame/\\x1b]0;t\\x07'"},
+        {"key \x1b[A", "unknown key '\\x1b[A'"},
+        {"\x1b[2Jtick", "unknown command '\\x1b[2Jtick'"},
+        {"select UIMenu/Options\x1b 1", "no node at 'UIMenu/Options\\x1b'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto run = Script(std::string("tick 1\n") + c.line + "\n");
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        for (char ch : run.err.substr(0, run.err.size() - 1))
+            EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << "a raw control byte in " << run.err;
+        EXPECT_EQ(run.err.find("\xc2\x9b"), std::string::npos) << run.err;
+    }
+}
+
+// The names an unknown key's message lists are the automation's whole key table: each of them
+// is a key a script can press.
+TEST_F(ScriptLimits, AnUnknownKeyListsEveryKeyTheScriptCanPress) {
+    const auto run = Script("tick 1\nkey f5\n");
+    EXPECT_EQ(run.exitCode, 3);
+    const std::string head = "stdin:2: key f5: unknown key 'f5' (";
+    ASSERT_EQ(run.err.rfind(head, 0), 0u) << run.err;
+    const auto close = run.err.find(")\n");
+    ASSERT_NE(close, std::string::npos) << run.err;
+    std::vector<std::string> names;
+    std::istringstream list(run.err.substr(head.size(), close - head.size()));
+    for (std::string name; std::getline(list, name, ',');)
+        names.push_back(name.substr(name.find_first_not_of(' ')));
+    for (const char* helper : {"back", "tab", "shift-tab", "enter", "ctrl-z", "h", "v"})
+        EXPECT_NE(std::find(names.begin(), names.end(), helper), names.end()) << helper;
+    std::string script = "tick 1\n";
+    for (const auto& name : names)
+        script += "key " + name + "\n";
+    const auto pressed = Script(script + "state\n");
+    EXPECT_EQ(pressed.exitCode, 0) << pressed.err;
 }
 
 TEST(ScriptExcerpt, QuotesAtMostTheGivenCharactersWithoutSplittingAnEscapeOrACharacter) {

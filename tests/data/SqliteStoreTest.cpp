@@ -420,4 +420,49 @@ TEST(SqliteStoreTest, APrefsTableThatDoesNotKeepOneValuePerKeyIsRefusedAndLeftAl
     }
 }
 
+// A prefs that cannot hold the game's keys at all is refused with a message that says why, not
+// only that the key is not unique.
+TEST(SqliteStoreTest, APrefsOfTheWrongShapeIsRefusedSayingWhatIsWrong) {
+    const struct {
+        const char* name;
+        const char* schema;
+        const char* says;
+    } cases[] = {
+        {"integer primary key", "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value TEXT)",
+         "(its prefs table's key column is an INTEGER PRIMARY KEY, which holds whole numbers "
+         "only, not names)"},
+        {"integer primary key, lower case", "CREATE TABLE prefs(key integer primary key, value)",
+         "INTEGER PRIMARY KEY"},
+        {"a view",
+         "CREATE TABLE t(key TEXT PRIMARY KEY, value TEXT);"
+         "CREATE VIEW prefs AS SELECT key, value FROM t",
+         "(its prefs is a view, not a table)"},
+        {"no unique key", "CREATE TABLE prefs(key TEXT, value TEXT)",
+         "the key column is not unique"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testdata::TempDir dir;
+        const auto file = dir / "prefs.sqlite3";
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const FileState before = StateOf(file);
+        auto opened = PreferenceStore::OpenInDataDir(dir.path());
+        EXPECT_EQ(opened.mode, Mode::memoryOnly);
+        EXPECT_NE(opened.message.find(c.says), std::string::npos) << opened.message;
+        opened.store.reset();
+        EXPECT_TRUE(StateOf(file) == before);
+    }
+    // An INTEGER PRIMARY KEY of a table without row numbers is an ordinary unique column.
+    testdata::TempDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "prefs.sqlite3").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs(key INTEGER PRIMARY KEY, value TEXT) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(PreferenceStore::OpenInDataDir(dir.path()).mode, Mode::persistent);
+}
+
 }  // namespace

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "engine/Platform.h"
 #include "support/DesktopRecorder.h"
@@ -48,19 +50,65 @@ class LinkOpenerTest : public ::testing::Test {
 };
 
 TEST_F(LinkOpenerTest, TheOpenersExitCodeSaysWhetherAHandlerTookTheLink) {
-    EXPECT_TRUE(eng::LinkOpener::Run(Opener(0).string(), "appstream://com.kinrow.game"));
+    std::string why;
+    EXPECT_TRUE(eng::LinkOpener::Run(Opener(0).string(), "appstream://com.kinrow.game", why));
     EXPECT_EQ(Args(), "appstream://com.kinrow.game\n");
     for (int refused : {1, 3, 4}) {
         SCOPED_TRACE(refused);
-        EXPECT_FALSE(eng::LinkOpener::Run(Opener(refused).string(), "market://details?id=x"));
+        EXPECT_FALSE(eng::LinkOpener::Run(Opener(refused).string(), "market://details?id=x", why));
+        EXPECT_EQ(why,
+                  Opener(refused).string() + " ended with exit code " + std::to_string(refused));
     }
-    EXPECT_FALSE(eng::LinkOpener::Run((dir / "no-such-opener").string(), "market://x"));
+    const std::string missing = (dir / "no-such-opener").string();
+    EXPECT_FALSE(eng::LinkOpener::Run(missing, "market://x", why));
+    EXPECT_EQ(why, missing + " was not found");
+}
+
+// An opener that never ends is stopped when the program ends, and reaped: no process of it is
+// left, running or as a zombie. One that ignores the polite request is killed.
+TEST_F(LinkOpenerTest, AnOpenerThatHangsIsStoppedAndReapedWhenTheProgramEnds) {
+    for (const char* trap : {"", "trap '' TERM\n"}) {
+        SCOPED_TRACE(*trap ? "ignores TERM" : "plain");
+        const fs::path script = dir / "hanging";
+        const fs::path pidFile = dir / "pid";
+        fs::remove(pidFile);
+        std::ofstream(script) << "#!/bin/sh\n"
+                              << trap << "echo $$ > '" << (dir / "pid.tmp").string() << "'\nmv '"
+                              << (dir / "pid.tmp").string() << "' '" << pidFile.string()
+                              << "'\nwhile :; do sleep 1; done\n";
+        ::chmod(script.c_str(), 0755);
+        eng::Platform::SetHooks({{}, [script](const std::string& url, std::string& why) {
+                                     return eng::LinkOpener::Run(script.string(), url, why);
+                                 }});
+        std::promise<std::string> answer;
+        eng::Platform::OpenFirstUrl(
+            {"market://x"}, [&](const std::string&, const std::string& w) { answer.set_value(w); });
+        for (int i = 0; i < 500 && !fs::exists(pidFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(pidFile));
+        pid_t pid = 0;
+        std::ifstream(pidFile) >> pid;
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, 0), 0) << "the opener is not running";
+
+        const auto start = std::chrono::steady_clock::now();
+        eng::Platform::EndOpeners();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(3));
+        EXPECT_EQ(::kill(pid, 0), -1) << "the opener is still there";
+        EXPECT_EQ(errno, ESRCH);
+        eng::Platform::WaitForOpeners();
+        // Its answer came after the end, so nobody was told.
+        EXPECT_EQ(answer.get_future().wait_for(std::chrono::milliseconds(0)),
+                  std::future_status::timeout);
+    }
 }
 
 TEST_F(LinkOpenerTest, TheLinkReachesTheOpenerAsOneArgumentWithNoShellBetween) {
     const std::string link = "market://details?id=a b;touch '" + (dir / "ran").string() +
                              "' $(touch " + (dir / "ran2").string() + ")\nnext";
-    EXPECT_TRUE(eng::LinkOpener::Run(Opener(0).string(), link));
+    std::string why;
+    EXPECT_TRUE(eng::LinkOpener::Run(Opener(0).string(), link, why));
     EXPECT_EQ(Args(), link + "\n");
     EXPECT_FALSE(fs::exists(dir / "ran"));
     EXPECT_FALSE(fs::exists(dir / "ran2"));
@@ -71,7 +119,7 @@ TEST_F(LinkOpenerTest, LinksAreOfferedInOrderUntilOneIsTakenWithoutHoldingUpTheC
     std::vector<std::string> offered;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    eng::Platform::SetHooks({{}, [&](const std::string& url) {
+    eng::Platform::SetHooks({{}, [&](const std::string& url, std::string&) {
                                  released.wait();
                                  std::lock_guard lock(mutex);
                                  offered.push_back(url);
@@ -79,8 +127,9 @@ TEST_F(LinkOpenerTest, LinksAreOfferedInOrderUntilOneIsTakenWithoutHoldingUpTheC
                              }});
     std::promise<std::string> answer;
     test::ClearRecorded();
-    eng::Platform::OpenFirstUrl({"first://a", "second://b", "third://c"},
-                                [&](const std::string& taken) { answer.set_value(taken); });
+    eng::Platform::OpenFirstUrl(
+        {"first://a", "second://b", "third://c"},
+        [&](const std::string& taken, const std::string&) { answer.set_value(taken); });
     // The opener is still waiting for its handler, and the caller is already on its way.
     auto answered = answer.get_future();
     EXPECT_EQ(answered.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
@@ -92,34 +141,46 @@ TEST_F(LinkOpenerTest, LinksAreOfferedInOrderUntilOneIsTakenWithoutHoldingUpTheC
 }
 
 TEST_F(LinkOpenerTest, NoneTakenAnswersEmptyAndWithoutAnOpenerTheAnswerComesAtOnce) {
-    eng::Platform::SetHooks({{}, [](const std::string&) { return false; }});
+    eng::Platform::SetHooks({{}, [](const std::string&, std::string& why) {
+                                 why = "refused";
+                                 return false;
+                             }});
     std::string taken = "unset";
-    eng::Platform::OpenFirstUrl({"a://1", "b://2"}, [&](const std::string& t) { taken = t; });
+    std::string reason;
+    eng::Platform::OpenFirstUrl({"a://1", "b://2"},
+                                [&](const std::string& t, const std::string& w) {
+                                    taken = t;
+                                    reason = w;
+                                });
     eng::Platform::WaitForOpeners();
     EXPECT_EQ(taken, "");
+    EXPECT_EQ(reason, "refused");
 
     eng::Platform::SetHooks({});
     taken = "unset";
-    eng::Platform::OpenFirstUrl({"a://1"}, [&](const std::string& t) { taken = t; });
+    eng::Platform::OpenFirstUrl({"a://1"},
+                                [&](const std::string& t, const std::string&) { taken = t; });
     EXPECT_EQ(taken, "");  // no worker, no wait
 }
 
 TEST_F(LinkOpenerTest, AnswersAfterTheProgramBeganToEndAreDropped) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    eng::Platform::SetHooks({{}, [released](const std::string&) {
+    eng::Platform::SetHooks({{}, [released](const std::string&, std::string&) {
                                  released.wait();
                                  return true;
                              }});
     bool answered = false;
-    eng::Platform::OpenFirstUrl({"a://1"}, [&](const std::string&) { answered = true; });
+    eng::Platform::OpenFirstUrl({"a://1"},
+                                [&](const std::string&, const std::string&) { answered = true; });
     eng::Platform::EndOpeners();
     release.set_value();
     eng::Platform::WaitForOpeners();
     EXPECT_FALSE(answered);
 
     // A link offered after that is answered again.
-    eng::Platform::OpenFirstUrl({"a://2"}, [&](const std::string&) { answered = true; });
+    eng::Platform::OpenFirstUrl({"a://2"},
+                                [&](const std::string&, const std::string&) { answered = true; });
     eng::Platform::WaitForOpeners();
     EXPECT_TRUE(answered);
 }

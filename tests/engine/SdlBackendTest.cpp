@@ -488,6 +488,32 @@ TEST(SdlAppTest, AWindowLargerThanTheScreenShrinksToFitKeepingItsShape) {
     }
 }
 
+// A shape the screen and the smallest window cannot both hold: the short side at the minimum,
+// the long side as far as the screen goes; a small size grows keeping its shape.
+TEST(SdlAppTest, AWindowNeverFitsBelowTheSmallestSize) {
+    struct Case {
+        int w, h, areaW, areaH, fitW, fitH;
+    };
+    const int minW = eng::WindowSize::kMinWidth, minH = eng::WindowSize::kMinHeight;
+    const Case cases[] = {
+        {100, 16384, 1000, 1400, minW, 1400},  // far too narrow: 8x1400 without the minimum
+        {16384, 100, 1400, 1000, 1400, minH},  // far too flat
+        {100, 100, 1920, 1080, 320, 320},      // square, grown to the minimum height
+        {100, 200, 1920, 1080, 180, 360},      // the shape kept while growing
+        {180, 320, 1920, 1080, 180, 320},      // the minimum itself
+        {540, 960, 1920, 1080, 540, 960},      // fits: kept
+        {3000, 1000, 1920, 1080, 1920, 640},   // too wide, but above the minimum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " +
+                     std::to_string(c.areaW) + "x" + std::to_string(c.areaH));
+        int w = c.w, h = c.h;
+        eng::WindowSize::FitInside(w, h, c.areaW, c.areaH, minW, minH);
+        EXPECT_EQ(w, c.fitW);
+        EXPECT_EQ(h, c.fitH);
+    }
+}
+
 TEST(SdlAppTest, CtrlQIsTheQuitShortcutAndNoGameKey) {
     struct Case {
         SDL_Keycode sym;

@@ -2,8 +2,12 @@
 // dir's optional file, the store link and the move to the background.
 #include "platform/AdSdk.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/LinkOpener.h"
 #include "engine/Platform.h"
@@ -113,10 +117,40 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdSdkTest, AConfigThatIsADirectoryIsReadAsEmpty) {
-    fs::create_directories(dir / OnlineConfigAgent::kFileName);
-    EXPECT_EQ(AdSdk::Instance()->GetOnlineParam("ad_opts"), "");
-    EXPECT_TRUE(Logged("[OnlineConfig] ", eng::log::Level::warn));
+// What is wrong with the file is said in words that follow its name; a FIFO is refused unread
+// (opening it must not wait for a writer) and so is a device.
+TEST_F(AdSdkTest, AConfigThatIsNoObjectOfStringsIsReadAsEmptySayingWhy) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"directory", [](const fs::path& at) { fs::create_directories(at); },
+         "is not a regular file"},
+        {"fifo", [](const fs::path& at) { ::mkfifo(at.c_str(), 0644); }, "is not a regular file"},
+        {"device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+         "is not a regular file"},
+        {"array", [](const fs::path& at) { std::ofstream(at) << "[1]"; }, "is not a JSON object"},
+        {"string", [](const fs::path& at) { std::ofstream(at) << R"("ad_opts")"; },
+         "is not a JSON object"},
+        {"number member", [](const fs::path& at) { std::ofstream(at) << R"({"ad_opts":1})"; },
+         "is not a JSON object of strings (member \"ad_opts\" is a number)"},
+        {"not json", [](const fs::path& at) { std::ofstream(at) << "ad_opts = 1"; },
+         "is not valid JSON (at byte 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / OnlineConfigAgent::kFileName;
+        fs::remove_all(file);
+        c.make(file);
+        eng::log::ClearCapture();
+        OnlineConfigAgent agent;
+        agent.updateOnlineConfig(*DesktopActivity::Current());
+        EXPECT_EQ(agent.getConfigParams(*DesktopActivity::Current(), "ad_opts"), "");
+        EXPECT_EQ(Lines(eng::log::Level::warn),
+                  Strings{"[OnlineConfig] " + file.string() + " " + c.says +
+                          "; no online parameters are used"});
+    }
 }
 
 TEST_F(AdSdkTest, TheStorePageLinkCarriesThePackageIdentifier) {
@@ -152,10 +186,11 @@ class StoreLinkOnADesktop : public AdSdkTest, public ::testing::WithParamInterfa
                               << ";;\n  appstream:*) exit " << (centre ? 0 : 4)
                               << ";;\nesac\nexit 2\n";
         fs::permissions(script, fs::perms::owner_all);
-        eng::Platform::SetHooks({{}, [script](const std::string& url) {
-                                     return eng::LinkOpener::Run(script.string(), url);
+        eng::Platform::SetHooks({{}, [script](const std::string& url, std::string& why) {
+                                     return eng::LinkOpener::Run(script.string(), url, why);
                                  }});
     }
+    std::string InstalledOpener() const { return (dir / "opener").string(); }
     Strings Offered() const {
         Strings lines;
         std::ifstream in(dir / "offered");
@@ -173,12 +208,16 @@ TEST_P(StoreLinkOnADesktop, TheStoreLinkComesFirstThenTheSoftwareCentreAndTheLog
     const Strings both = {AdSdk::StoreLink(), AdSdk::SoftwareCentreLink()};
     EXPECT_EQ(Offered(), Strings(both.begin(), both.begin() + c.offered));
     EXPECT_EQ(AdSdk::SoftwareCentreLink(), "appstream://" + AdSdk::StoreLink().substr(20));
-    const std::string expected = std::string(c.says) + AdSdk::StoreLink() +
-                                 (c.offered == 1 ? ""
-                                                 : (c.marketHandled || c.centreHandled
-                                                        ? "; opened the software centre's page "
-                                                        : " nor ") +
-                                                       AdSdk::SoftwareCentreLink());
+    const std::string expected =
+        std::string(c.says) + AdSdk::StoreLink() +
+        (c.offered == 1
+             ? ""
+             : (c.marketHandled || c.centreHandled ? "; opened the software centre's page "
+                                                   : " nor ") +
+                   AdSdk::SoftwareCentreLink() +
+                   (c.marketHandled || c.centreHandled
+                        ? ""
+                        : " (" + InstalledOpener() + " ended with exit code 4)"));
     const Strings lines = Lines(c.level);
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
 }
@@ -192,6 +231,22 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreLinkCase{"neither", false, false, 2, eng::log::Level::warn,
                                     "Could not open the store page "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A desktop without the opener at all: the warning says so, not only that the page did not open.
+TEST_F(AdSdkTest, WithoutAnOpenerOnThePathTheWarningSaysItWasNotFound) {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", dir.c_str(), 1);
+    eng::Platform::SetHooks({{}, [](const std::string& url, std::string& why) {
+                                 return eng::LinkOpener::Run(eng::LinkOpener::kProgram, url, why);
+                             }});
+    AdSdk::Instance()->ShowRate();
+    eng::Platform::WaitForOpeners();
+    eng::Platform::SetHooks({});
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(Lines(eng::log::Level::warn),
+              Strings{"Could not open the store page " + AdSdk::StoreLink() + " nor " +
+                      AdSdk::SoftwareCentreLink() + " (xdg-open was not found)"});
+}
 
 TEST_F(AdSdkTest, SentToBackMovesTheGameToTheBackgroundAndBannersShowNothing) {
     eng::Node& dialog = scene.CreateNode("Dialog");

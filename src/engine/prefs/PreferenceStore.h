@@ -29,6 +29,12 @@ class PreferenceStore {
 
     // The stored value, or the empty text when the key is missing.
     virtual std::string GetString(std::string_view key) = 0;
+    // Why the value GetString last gave for `key` is not a stored text (the database holds it
+    // as something else, such as a BLOB); empty when it is a text.
+    virtual std::string NotText(std::string_view key) const {
+        (void)key;
+        return {};
+    }
     // Sets the value in memory; Save makes it durable.
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     // Makes every value set so far durable before it returns; false when that failed (the

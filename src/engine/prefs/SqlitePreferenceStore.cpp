@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <thread>
@@ -78,19 +81,34 @@ bool SqlitePreferenceStore::Prepare(std::string& error) {
 }
 
 std::string SqlitePreferenceStore::ShapeProblem() {
-    Statement columns(db_, "SELECT name FROM pragma_table_info('prefs')");
+    Statement kind(db_, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+    if (!kind) return DatabaseError();
+    int step = sqlite3_step(kind.handle);
+    if (step == SQLITE_ROW && ColumnText(kind.handle, 0) != "table")
+        return "its prefs is a " + ColumnText(kind.handle, 0) + ", not a table";
+    if (step != SQLITE_ROW && step != SQLITE_DONE) return DatabaseError();
+
+    Statement columns(db_, "SELECT name, upper(type), pk FROM pragma_table_info('prefs')");
     if (!columns) return DatabaseError();
-    bool hasKey = false, hasValue = false, hasTable = false;
-    int step;
+    bool hasKey = false, hasValue = false, hasTable = false, keyIsRowid = false;
+    int primaryColumns = 0;
     while ((step = sqlite3_step(columns.handle)) == SQLITE_ROW) {
         hasTable = true;
         const std::string name = ColumnText(columns.handle, 0);
+        const bool primary = sqlite3_column_int(columns.handle, 2) > 0;
+        primaryColumns += primary;
+        if (name == "key") keyIsRowid = primary && ColumnText(columns.handle, 1) == "INTEGER";
         hasKey = hasKey || name == "key";
         hasValue = hasValue || name == "value";
     }
     if (step != SQLITE_DONE) return DatabaseError();
     if (!hasTable) return {};
     if (!hasKey || !hasValue) return "its prefs table has no key and value columns";
+    // An INTEGER PRIMARY KEY alone is the row number under another name (unless the table has
+    // no row numbers): it holds whole numbers only, never a key's name.
+    if (keyIsRowid && primaryColumns == 1 && !WithoutRowid())
+        return "its prefs table's key column is an INTEGER PRIMARY KEY, which holds whole "
+               "numbers only, not names";
 
     // A unique index over the key column alone: a primary key, a UNIQUE constraint or a unique
     // index made by hand. A partial one does not cover every row.
@@ -110,6 +128,12 @@ std::string SqlitePreferenceStore::ShapeProblem() {
     return "its prefs table does not keep one value per key: the key column is not unique";
 }
 
+bool SqlitePreferenceStore::WithoutRowid() {
+    Statement list(db_, "SELECT wr FROM pragma_table_list('prefs') WHERE schema = 'main'");
+    return list && sqlite3_step(list.handle) == SQLITE_ROW &&
+           sqlite3_column_int(list.handle, 0) != 0;
+}
+
 void SqlitePreferenceStore::StartWaiting(int milliseconds) {
     waitUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
 }
@@ -125,11 +149,25 @@ int SqlitePreferenceStore::OnBusy(void* self, int) {
     return 1;
 }
 
+bool SqlitePreferenceStore::NoRoomToWrite() const {
+    // The system's code of a failed write is not always the one SQLite reports (later calls,
+    // the rollback's, overwrite it), so the room itself is looked at.
+    struct statvfs disk {};
+    if (::statvfs(dir_.c_str(), &disk) == 0 && disk.f_bavail == 0) return true;
+    // A file size limit too small for the database and a journal as large as it.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(dir_ / kPreferenceFileName, ec);
+    return !ec && limit.rlim_cur < 2 * size + 64 * 1024;
+}
+
 std::string SqlitePreferenceStore::FailureNotice() const {
     // A write the system refused for want of room (no space, a quota, a file size limit) is a
     // full disk to the player, whichever code the database gives it.
     const bool noRoom = lastErrno_ == ENOSPC || lastErrno_ == EDQUOT || lastErrno_ == EFBIG;
-    if ((lastCode_ & 0xff) == SQLITE_IOERR && noRoom) return "the disk is full";
+    if ((lastCode_ & 0xff) == SQLITE_IOERR && (noRoom || NoRoomToWrite()))
+        return "the disk is full";
     switch (lastCode_ & 0xff) {
         case SQLITE_FULL:
             return "the disk is full";
@@ -205,8 +243,19 @@ bool SqlitePreferenceStore::ReadOne(std::string_view key, std::string& value, bo
     if (!select || !BindText(select.handle, 1, key)) return false;
     const int step = sqlite3_step(select.handle);
     found = step == SQLITE_ROW;
+    // The type first: reading the value as text converts it.
+    if (found && sqlite3_column_type(select.handle, 0) == SQLITE_BLOB)
+        blobs_.insert(std::string(key));
+    else
+        blobs_.erase(std::string(key));
     if (found) value = ColumnText(select.handle, 0);
     return step == SQLITE_ROW || step == SQLITE_DONE;
+}
+
+std::string SqlitePreferenceStore::NotText(std::string_view key) const {
+    if (pending_.count(key) != 0 || memoryOnly_.count(key) != 0 || blobs_.count(key) == 0)
+        return {};
+    return "the stored value is a BLOB, not a text";
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {

@@ -39,6 +39,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     ~SqlitePreferenceStore() override;
 
     std::string GetString(std::string_view key) override;
+    std::string NotText(std::string_view key) const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool Save() override { return SaveWaiting(kBusyWaitMs); }
     bool SaveBeforeExit() override { return SaveWaiting(kOpenWaitMs); }
@@ -55,11 +56,16 @@ class SqlitePreferenceStore : public PreferenceStore {
     // Why the existing prefs table cannot hold one value per key; empty when it can (or when
     // there is no table yet).
     std::string ShapeProblem();
+    // Whether the prefs table was made WITHOUT ROWID.
+    bool WithoutRowid();
     // Starts the wait allowance of one save or read (or of the opening).
     void StartWaiting(int milliseconds = kBusyWaitMs);
     static int OnBusy(void* self, int attempts);
     // What the player is told about the last failed save, by the database's error code.
     std::string FailureNotice() const;
+    // Whether a write may have failed for want of room: the disk has none left, or a file size
+    // limit leaves too little for a save.
+    bool NoRoomToWrite() const;
     bool ReadAll(std::string& error);
     // The stored value of `key`; false when the database could not be read.
     bool ReadOne(std::string_view key, std::string& value, bool& found);
@@ -80,6 +86,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     // Keys never written in this run, with the values set for them.
     std::map<std::string, std::string, std::less<>> memoryOnly_;
     std::set<std::string, std::less<>> keptInMemory_;
+    // Keys whose stored value, when last read, was a BLOB rather than a text.
+    std::set<std::string, std::less<>> blobs_;
     std::chrono::steady_clock::time_point waitUntil_;
     std::string lastError_;
     int lastCode_ = 0;   // the database's code for lastError_

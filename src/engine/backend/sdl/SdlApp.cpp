@@ -137,9 +137,10 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
     if (!m.window.Open(options, error)) return false;
     SDL_Window* window = m.window.Handle();
     // SDL's own URL opener cannot tell whether a handler took the link; the desktop's opener can.
-    Platform::SetHooks(
-        {[window] { SDL_MinimizeWindow(window); },
-         [](const std::string& url) { return LinkOpener::Run(LinkOpener::kProgram, url); }});
+    Platform::SetHooks({[window] { SDL_MinimizeWindow(window); },
+                        [](const std::string& url, std::string& why) {
+                            return LinkOpener::Run(LinkOpener::kProgram, url, why);
+                        }});
     gQuitRequested = false;
     return true;
 }

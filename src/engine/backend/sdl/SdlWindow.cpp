@@ -100,11 +100,16 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         width = int(float(height) * options.canvas.x / options.canvas.y + 0.5f);
         WindowSize::FitInside(width, height, usable.w, usable.h);
     } else if (knowsScreen && !options.fullscreen) {
-        WindowSize::FitInside(width, height, usable.w, usable.h);
-        if (width != options.width || height != options.height)
+        WindowSize::FitInside(width, height, usable.w, usable.h, WindowSize::kMinWidth,
+                              WindowSize::kMinHeight);
+        if (options.width > usable.w || options.height > usable.h)
             log::Info("The window of ", options.width, "x", options.height,
                       " does not fit the screen's usable area of ", usable.w, "x", usable.h,
                       "; it opens at ", width, "x", height);
+        else if (width != options.width || height != options.height)
+            log::Info("The window of ", options.width, "x", options.height,
+                      " is below the smallest size of ", WindowSize::kMinWidth, "x",
+                      WindowSize::kMinHeight, "; it opens at ", width, "x", height);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -114,7 +119,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         if (error) *error = std::string("the window could not be opened: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, WindowSize::kMinWidth, WindowSize::kMinHeight);
     if (knowsScreen && !options.fullscreen) usable_ = usable;
     presenter_ = std::make_unique<sdl::SdlPresenter>();
     if (!presenter_->Open(window_, options.renderer, error)) {
@@ -134,7 +139,7 @@ void SdlWindow::FitFrame() {
     SDL_GetWindowSize(window_, &w, &h);
     const int oldW = w, oldH = h;
     const int roomW = usable_.w - left - right, roomH = usable_.h - top - bottom;
-    WindowSize::FitInside(w, h, roomW, roomH);
+    WindowSize::FitInside(w, h, roomW, roomH, WindowSize::kMinWidth, WindowSize::kMinHeight);
     if (w == oldW && h == oldH) return;
     SDL_SetWindowSize(window_, w, h);
     // Centred with its frame, which the position does not include.
