@@ -4,7 +4,8 @@
 #   check.sh no-warnings COMMAND... COMMAND succeeds and prints nothing on stderr (man --warnings)
 #   check.sh manual KINROW PAGE     the manual page PAGE names every option of KINROW --help
 #                                   and KINROW sim --help, and every automation command
-#   check.sh install BUILD_DIR ID   installs BUILD_DIR into a temporary prefix; everything a
+#   check.sh install BUILD_DIR ID   installs BUILD_DIR into a temporary prefix, as a build of
+#                                   the game alone (scripts/run.sh) leaves it; everything a
 #                                   desktop looks for is there, and the installed program runs
 #                                   headless from it, finds its assets and draws the menu
 set -euo pipefail
@@ -63,6 +64,10 @@ check_install() {
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   prefix="$scratch/prefix"
+  # What a build of the game target alone leaves must install: the generated icons and manual
+  # are made again by that build, not only by a build of everything.
+  rm -rf "$build/packaging/icons" "$build/packaging/kinrow.6.gz"
+  cmake --build "$build" --target kinrow >/dev/null
   cmake --install "$build" --prefix "$prefix" >/dev/null
 
   local expected=(
