@@ -10,6 +10,7 @@
 #include "app/GameAssets.h"
 #include "app/GameScene.h"
 #include "app/InstanceLock.h"
+#include "app/RaiseDoor.h"
 #include "app/ScriptRunner.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -88,7 +89,7 @@ int RunHeadless(eng::Scene& scene, const std::string& script) {
     return runner.Run(in);
 }
 
-int RunWindow(eng::Scene& scene, const GameOptions& options) {
+int RunWindow(eng::Scene& scene, const GameOptions& options, const fs::path& dir) {
     eng::SdlApp app;
     eng::WindowOptions window;
     window.width = options.windowWidth;
@@ -112,6 +113,11 @@ int RunWindow(eng::Scene& scene, const GameOptions& options) {
         Tell(eng::log::Level::error, "cannot open the game window: " + error);
         return GameApp::kCannotRun;
     }
+    // A second launch on this data dir brings this window to the front instead of a second game.
+    RaiseDoor door;
+    if (!door.Open(
+            dir, [] { eng::SdlApp::RequestRaise(); }, &error))
+        eng::log::Info("A second launch cannot raise this window: ", error);
     return app.Run(scene);
 }
 
@@ -150,6 +156,10 @@ int GameApp::Run(int argc, char** argv) {
     const auto locked = lock.Acquire(dir, lockMessage);
     if (locked == InstanceLock::Outcome::heldElsewhere) {
         SayOnStderr(lockMessage);
+        // A game in a window is asked to come to the front, so the player finds it.
+        std::string unanswered;
+        if (RaiseDoor::AskToRaise(dir, 1000, &unanswered))
+            SayOnStderr("the running game's window was brought to the front");
         return kCannotRun;
     }
 
@@ -168,7 +178,8 @@ int GameApp::Run(int argc, char** argv) {
     {
         eng::Scene scene;
         GameScene::Build(scene);
-        code = options.headless ? RunHeadless(scene, options.script) : RunWindow(scene, options);
+        code =
+            options.headless ? RunHeadless(scene, options.script) : RunWindow(scene, options, dir);
     }
     eng::Platform::EndOpeners();
     SaveBeforeExit();

@@ -20,6 +20,12 @@
 namespace eng {
 namespace {
 std::atomic<bool> gQuitRequested{false};
+
+// The event that asks the loop to raise the window, registered once.
+Uint32 RaiseEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
 }  // namespace
 
 struct SdlApp::Impl {
@@ -55,10 +61,23 @@ struct SdlApp::Impl {
         if (!value) redraw = true;
     }
 
+    void Raise() {
+        SDL_Window* handle = window.Handle();
+        if (!handle) return;
+        if (SDL_GetWindowFlags(handle) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(handle);
+        SDL_RaiseWindow(handle);
+        redraw = true;
+        log::Info("A second launch asked for the window: it is raised");
+    }
+
     void Handle(const SDL_Event& event, Scene& scene) {
         if (event.type == SDL_KEYDOWN && sdl::SdlInput::IsQuitShortcut(event.key)) {
             log::Info("Ctrl+Q pressed: the game ends");
             gQuitRequested = true;
+            return;
+        }
+        if (event.type == RaiseEvent()) {
+            Raise();
             return;
         }
         if (event.type == sdl::SdlAudioDevice::FinishedEvent()) {
@@ -120,6 +139,13 @@ SdlApp::~SdlApp() = default;
 
 void SdlApp::SetFrameObserver(std::function<void(Scene&)> observer) {
     impl_->observer = std::move(observer);
+}
+
+void SdlApp::RequestRaise() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || RaiseEvent() == Uint32(-1)) return;
+    SDL_Event raise{};
+    raise.type = RaiseEvent();
+    SDL_PushEvent(&raise);
 }
 
 void SdlApp::RequestQuit() {

@@ -51,6 +51,8 @@ class SdlApp {
     int Run(Scene& scene);
     // Makes Run return after the current frame; safe from any thread.
     static void RequestQuit();
+    // Brings the window to the front, restored if it was minimised; safe from any thread.
+    static void RequestRaise();
     // Called after every frame that Run steps, with the scene; tools and tests watch the running
     // game through it (what they see is what the window has just drawn).
     void SetFrameObserver(std::function<void(Scene&)> observer);
