@@ -10,7 +10,8 @@ xdotool as a player would:
     old screen and opening the new one),
   - leaves it waiting for the player's move and counts, over 10 s, the wake-ups of all its
     threads (context switches in /proc/PID/task/*/status) and its CPU time,
-and reads the first paint from the game's log and the resident memory at the end.
+and reads the first paint from the game's log, and the resident memory and the shared libraries
+mapped (--maps lists them) at the end.
 
     xvfb-run -a -s "-screen 0 3840x3840x24 -noreset" scripts/measure/window_figures.py \\
         old=/path/to/old/kinrow new=build/src/app/kinrow [--sizes 518x921,1920x1080] [--reps 3]
@@ -18,8 +19,10 @@ and reads the first paint from the game's log and the resident memory at the end
 The screen must hold the whole window: X delivers no clicks beyond its edge, so a 2160x3840
 window needs a screen at least 3840 pixels high. Without -noreset Xvfb starts itself again each
 time its last client leaves, and the next game's start waits for that: 30 to 50 ms more in its
-first paint than on a desktop, whose X server never does so. --audio dummy gives the game SDL's dummy sound
-driver, whose thread wakes like a real device's, where the machine has no sound card.
+first paint than on a desktop, whose X server never does so. --audio dummy gives the game SDL's
+dummy sound driver, whose thread wakes like a real device's, where the machine has no sound card; it takes one
+sound output at a time, so the game's music and effects then share one. --audio disk (written to
+/dev/null) takes several, as a desktop's sound server does.
 
 Prints one line per run and a median summary per build and size.
 """
@@ -96,6 +99,17 @@ def rss_mb(pid):
     return 0.0
 
 
+def libraries(pid):
+    """The shared libraries mapped into the process, by file name, sorted."""
+    found = set()
+    with open(f"/proc/{pid}/maps") as f:
+        for line in f:
+            parts = line.split(None, 5)
+            if len(parts) == 6 and ".so" in os.path.basename(parts[5].strip()):
+                found.add(os.path.basename(parts[5].strip()))
+    return sorted(found)
+
+
 def window_of(pid):
     for _ in range(100):
         r = subprocess.run(["xdotool", "search", "--pid", str(pid)], capture_output=True,
@@ -146,6 +160,7 @@ def run_once(kinrow, size, probe, music, audio):
         env = dict(os.environ, LD_PRELOAD=probe, FRAME_PROBE_OUT=stamps_path)
         if audio:
             env["SDL_AUDIODRIVER"] = audio
+            env.setdefault("SDL_DISKAUDIOFILE", "/dev/null")
         game = subprocess.Popen([kinrow, "--data-dir", data, "--window", f"{width}x{height}",
                                  "--seed", "1"], env=env, stderr=subprocess.DEVNULL)
         try:
@@ -172,6 +187,7 @@ def run_once(kinrow, size, probe, music, audio):
             s1, c1 = wakeups_and_cpu(game.pid)
             idle = time.monotonic() - t0
             rss = rss_mb(game.pid)
+            libs = libraries(game.pid)
         finally:
             game.terminate()
             game.wait(timeout=10)
@@ -194,6 +210,8 @@ def run_once(kinrow, size, probe, music, audio):
             "idle_cpu_percent": 100.0 * (c1 - c0) / idle,
             "first_paint_ms": int(m.group(1)) if m else -1,
             "rss_mb": rss,
+            "libraries": len(libs),
+            "library_names": libs,
         }
     finally:
         shutil.rmtree(data, ignore_errors=True)
@@ -208,7 +226,9 @@ def main():
     parser.add_argument("--sizes", default="518x921,1920x1080,2160x3840")
     parser.add_argument("--reps", type=int, default=3)
     parser.add_argument("--music", action="store_true", help="leave the music on")
-    parser.add_argument("--audio", default="", help="SDL_AUDIODRIVER for the game (e.g. dummy)")
+    parser.add_argument("--audio", default="", help="SDL_AUDIODRIVER for the game (dummy, or disk)")
+    parser.add_argument("--maps", action="store_true",
+                        help="print the shared libraries each build maps while idle")
     args = parser.parse_args()
     builds = [b.split("=", 1) for b in args.builds]
     sizes = [tuple(map(int, s.split("x"))) for s in args.sizes.split(",")]
@@ -220,6 +240,10 @@ def main():
         for size in sizes:
             for name, path in builds:
                 r = run_once(path, size, probe, args.music, args.audio)
+                names = r.pop("library_names")
+                if args.maps and rep == 0:
+                    print(f"{name} {size[0]}x{size[1]} maps {len(names)} libraries: " +
+                          " ".join(names), flush=True)
                 results.setdefault((name, size), []).append(r)
                 print(f"rep {rep} {name} {size[0]}x{size[1]} " +
                       " ".join(f"{k}={v:.2f}" if isinstance(v, float) else f"{k}={v}"

@@ -1,6 +1,6 @@
 #pragma once
 // The game in a desktop window: the frame loop around SdlWindow (the window and how frames
-// reach it) and SdlAudioDevice (sound through SDL_mixer). It turns mouse, touch and keys into
+// reach it) and SdlAudioDevice (the game's own sound mixing). It turns mouse, touch and keys into
 // the scene's input, pauses the scene while the window is minimised or the application is in
 // the background, and decides when frames run (FrameClock keeps their time).
 //

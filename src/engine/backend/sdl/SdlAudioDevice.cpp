@@ -7,11 +7,11 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
-#include "engine/backend/sdl/MixerLibrary.h"
+#include "engine/backend/sdl/OggStream.h"
+#include "engine/backend/sdl/SoundFormat.h"
 
 namespace eng::sdl {
 namespace {
-constexpr int kChannels = 16;
 
 void IgnoreAlsaComplaint(const char*, int, const char*, int, const char*, ...) {}
 
@@ -31,19 +31,29 @@ void QuietAlsa() {
     set(&IgnoreAlsaComplaint);
 }
 
-// Runs on the mixer's thread (or inside a halt): only posts the news to the frame loop.
-void ReportFinished(int /*channel*/) {
+// Runs on an output's thread: only posts the news to the frame loop.
+void ReportFinished() {
     SDL_Event event{};
     event.type = SdlAudioDevice::FinishedEvent();
     SDL_PushEvent(&event);
 }
+
+bool IsOgg(const std::string& clip) {
+    const std::string tail = ".ogg";
+    return clip.size() >= tail.size() &&
+           std::equal(tail.rbegin(), tail.rend(), clip.rbegin(),
+                      [](char a, char b) { return a == std::tolower((unsigned char)b); });
+}
+
 }  // namespace
+
+SdlAudioDevice::SdlAudioDevice()
+    : music_(kMusicFrames, &ReportFinished), effects_(kEffectFrames, &ReportFinished) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (!available_) return;
-    CloseDevice();
-    for (auto& [clip, chunk] : chunks_)
-        if (chunk) mixer_->FreeChunk(chunk);
+    music_.Shutdown();
+    effects_.Shutdown();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -54,138 +64,174 @@ Uint32 SdlAudioDevice::FinishedEvent() {
 
 bool SdlAudioDevice::Open(std::string* error) {
     if (available_) return true;
-    if (!(mixer_ = MixerLibrary::Get(error))) return false;
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no sound system: ") + SDL_GetError();
         return false;
     }
     FinishedEvent();
-    if (!OpenDevice(error)) {
+    if (!effects_.Open(error)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     available_ = true;
-    CloseDevice();
+    effects_.Close();
     return true;
 }
 
-bool SdlAudioDevice::OpenDevice(std::string* error) {
-    if (deviceOpen_) return true;
-    if (mixer_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        if (error) *error = std::string("no sound device: ") + SDL_GetError();
-        return false;
-    }
-    deviceOpen_ = true;
-    mixer_->AllocateChannels(kChannels);
-    channels_.assign(kChannels, Playing{});
-    mixer_->ChannelFinished(&ReportFinished);
-    return true;
+void SdlAudioDevice::ReportUnreadable(const std::string& clip, const std::string& path,
+                                      const std::string& why) {
+    if (reported_[clip]) return;
+    reported_[clip] = true;
+    log::Error("Sound '", clip, "' could not be loaded from ", path, ": ", why);
 }
 
-void SdlAudioDevice::CloseDevice() {
-    if (!deviceOpen_) return;
-    mixer_->ChannelFinished(nullptr);
-    mixer_->HaltChannel(-1);
-    mixer_->CloseAudio();
-    deviceOpen_ = false;
-    channels_.assign(kChannels, Playing{});
-}
-
-Mix_Chunk* SdlAudioDevice::Chunk(const std::string& clip) {
-    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+std::shared_ptr<const SoundClip> SdlAudioDevice::Clip(const std::string& clip) {
+    if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
     const std::string path = Assets::Resolve(clip);
-    Mix_Chunk* chunk = mixer_->LoadWAV(path.c_str());
-    if (!chunk)
-        log::Error("Sound '", clip, "' could not be loaded from ", path, ": ", SDL_GetError());
-    chunks_[clip] = chunk;
-    return chunk;
+    std::string why;
+    std::shared_ptr<const SoundClip> loaded = SoundClip::Load(path, &why);
+    if (!loaded) ReportUnreadable(clip, path, why);
+    clips_[clip] = loaded;
+    return loaded;
 }
 
-double SdlAudioDevice::ClipSeconds(const std::string& clip) {
-    if (!available_) return 0.0;
-    // The mixer loads and measures clips in the open output's format.
-    const bool wasOpen = deviceOpen_;
-    if (!OpenDevice(nullptr)) return 0.0;
-    Mix_Chunk* chunk = Chunk(clip);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    double seconds = 0.0;
-    if (chunk && mixer_->QuerySpec(&frequency, &format, &channels) && frequency > 0)
-        seconds =
-            double(chunk->alen) / (double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8));
-    if (!wasOpen) OnSoundFinished();
-    return seconds;
+bool SdlAudioDevice::MakeVoice(const Request& request, SoundMixer::Voice& voice) {
+    voice.play = request.play;
+    voice.loop = request.loop;
+    voice.volume = request.volume;
+    if (!IsOgg(request.clip)) return (voice.clip = Clip(request.clip)) != nullptr;
+    const std::string path = Assets::Resolve(request.clip);
+    std::string why;
+    voice.stream = OggStream::Open(path, request.loop, &why);
+    if (!voice.stream) ReportUnreadable(request.clip, path, why);
+    return voice.stream != nullptr;
 }
 
-int SdlAudioDevice::Start(const std::string& clip, bool loop, float volume, int play) {
+bool SdlAudioDevice::OpenOutput(AudioOutput& output, AudioOutput& other, std::string* error) {
+    if (output.Open(error)) return true;
+    // A driver that takes one output at a time refuses while the other is still closing.
+    if (other.IsOpen()) return false;
+    other.JoinCloser();
+    return output.Open(error);
+}
+
+int SdlAudioDevice::Start(const Request& request) {
+    SoundMixer::Voice voice;
+    if (!MakeVoice(request, voice)) return -1;
+    // Loops (the music) go to the long buffer, effects to the short one; when one output cannot
+    // be opened, a sound goes to the other if that is open.
+    AudioOutput* output = request.loop ? &music_ : &effects_;
+    AudioOutput* other = request.loop ? &effects_ : &music_;
     std::string error;
-    if (!OpenDevice(&error)) {
-        log::Warning("Sound is off: ", error);
-        return -1;
+    if (!OpenOutput(*output, *other, &error)) {
+        if (!other->IsOpen()) {
+            log::Warning("Sound is off: ", error);
+            return -1;
+        }
+        output = other;
     }
-    Mix_Chunk* chunk = Chunk(clip);
-    if (!chunk) return -1;
-    const int channel = mixer_->PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= int(channels_.size())) return -1;
-    mixer_->Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    channels_[std::size_t(channel)] = {play, clip, loop, volume};
-    return play;
+    output->WithMixer([&](SoundMixer& mixer) { mixer.Add(std::move(voice)); });
+    playing_[request.play] = request;
+    return request.play;
 }
 
 int SdlAudioDevice::Play(const std::string& clip, bool loop, float volume) {
     if (!available_) return -1;
-    const int play = nextPlay_++;
+    const Request request{nextPlay_++, clip, loop, volume};
     if (background_) {
         // Nothing sounds in the background; a loop starts when the game comes back.
         if (!loop) return -1;
-        suspended_.push_back({play, clip, loop, volume});
-        return play;
+        suspended_.push_back(request);
+        return request.play;
     }
-    return Start(clip, loop, volume, play);
-}
-
-int SdlAudioDevice::ChannelOf(int play) const {
-    // A channel is reused by later sounds: it belongs to `play` only while it carries it.
-    if (!deviceOpen_) return -1;
-    for (std::size_t c = 0; c < channels_.size(); ++c)
-        if (channels_[c].play == play && mixer_->Playing(int(c))) return int(c);
-    return -1;
+    return Start(request);
 }
 
 void SdlAudioDevice::Stop(int play) {
     if (!available_ || play <= 0) return;
-    std::erase_if(suspended_, [play](const Playing& p) { return p.play == play; });
-    if (const int channel = ChannelOf(play); channel >= 0) {
-        channels_[std::size_t(channel)] = Playing{};
-        mixer_->HaltChannel(channel);
+    std::erase_if(suspended_, [play](const Request& r) { return r.play == play; });
+    playing_.erase(play);
+    for (AudioOutput* output : {&music_, &effects_}) {
+        if (!output->IsOpen()) continue;
+        const bool emptied = output->WithMixer(
+            [play](SoundMixer& mixer) { return mixer.Remove(play) && mixer.Empty(); });
+        // The frame loop closes the output, as it does when a sound ends by itself.
+        if (emptied) ReportFinished();
     }
 }
 
 bool SdlAudioDevice::IsPlaying(int play) const {
     if (!available_ || play <= 0) return false;
-    for (const Playing& p : suspended_)
-        if (p.play == play) return true;
-    return ChannelOf(play) >= 0;
+    for (const Request& r : suspended_)
+        if (r.play == play) return true;
+    for (const AudioOutput* output : {&music_, &effects_})
+        if (output->IsOpen() &&
+            output->WithMixer([play](const SoundMixer& mixer) { return mixer.Has(play); }))
+            return true;
+    return false;
+}
+
+double SdlAudioDevice::StartLatencySeconds(int play) const {
+    for (const AudioOutput* output : {&music_, &effects_}) {
+        const std::int64_t delay =
+            output->WithMixer([play](const SoundMixer& mixer) { return mixer.StartDelay(play); });
+        if (delay >= 0)
+            return double(delay + 2 * output->BufferFrames()) / double(SoundFormat::kRate);
+    }
+    return -1.0;
 }
 
 void SdlAudioDevice::OnSoundFinished() {
-    if (deviceOpen_ && mixer_->Playing(-1) == 0) CloseDevice();
+    for (AudioOutput* output : {&music_, &effects_})
+        if (output->IsOpen() &&
+            output->WithMixer([](const SoundMixer& mixer) { return mixer.Empty(); }))
+            output->Close();
+    // On a driver that takes one output at a time the music may have joined the effects' short
+    // buffer; once the effects are over it moves back to the long one.
+    if (effects_.IsOpen() && !music_.IsOpen() &&
+        effects_.WithMixer([](const SoundMixer& mixer) { return mixer.OnlyLoops(); })) {
+        std::vector<SoundMixer::Voice> loops =
+            effects_.WithMixer([](SoundMixer& mixer) { return mixer.TakeLoops(); });
+        effects_.Shutdown();
+        std::string error;
+        AudioOutput& target = music_.Open(&error) ? music_ : effects_;
+        if (target.Open(&error))
+            target.WithMixer([&](SoundMixer& mixer) {
+                for (SoundMixer::Voice& loop : loops)
+                    mixer.Add(std::move(loop));
+            });
+    }
+    std::erase_if(playing_, [this](const auto& entry) { return !IsPlaying(entry.first); });
 }
 
 void SdlAudioDevice::SetBackground(bool background) {
     if (!available_ || background == background_) return;
     background_ = background;
     if (background) {
-        for (std::size_t c = 0; c < channels_.size(); ++c)
-            if (channels_[c].loop && mixer_->Playing(int(c))) suspended_.push_back(channels_[c]);
-        CloseDevice();
+        for (AudioOutput* output : {&music_, &effects_}) {
+            if (!output->IsOpen()) continue;
+            const std::vector<SoundMixer::Voice> loops =
+                output->WithMixer([](SoundMixer& mixer) { return mixer.TakeLoops(); });
+            for (const SoundMixer::Voice& loop : loops)
+                if (auto it = playing_.find(loop.play); it != playing_.end())
+                    suspended_.push_back(it->second);
+            output->Close();
+        }
+        playing_.clear();
         return;
     }
-    std::vector<Playing> loops;
+    std::vector<Request> loops;
     loops.swap(suspended_);
-    for (const Playing& p : loops)
-        Start(p.clip, p.loop, p.volume, p.play);
+    for (const Request& r : loops)
+        Start(r);
+}
+
+double SdlAudioDevice::ClipSeconds(const std::string& clip) {
+    if (!available_) return 0.0;
+    if (IsOgg(clip)) return OggStream::Seconds(Assets::Resolve(clip));
+    const std::shared_ptr<const SoundClip> loaded = Clip(clip);
+    return loaded ? loaded->Seconds() : 0.0;
 }
 
 }  // namespace eng::sdl
