@@ -178,6 +178,10 @@ int GameApp::Run(int argc, char** argv) {
     {
         eng::Scene scene;
         GameScene::Build(scene);
+        // Headless, the game is laid out for the window it is told of (by default one pixel a
+        // unit of the portrait canvas); a window reports its own size once it is open.
+        if (options.headless && options.windowWidth > 0)
+            scene.SetWindowSize(options.windowWidth, options.windowHeight);
         code =
             options.headless ? RunHeadless(scene, options.script) : RunWindow(scene, options, dir);
     }

@@ -6,11 +6,14 @@
 #include "engine/Scene.h"
 #include "engine/widgets/EventSystem.h"
 #include "ui/templates/SceneViews.h"
+#include "ui/templates/ScreenShape.h"
 #include "ui/templates/ViewKit.h"
 
 GameContrl& GameScene::Build(eng::Scene& scene) {
     eng::EventSystem::Install(scene).focusColor = ViewKit::Palette::focus;
-    scene.SetCanvasSize(ViewKit::kCanvas);
+    // The canvas takes the window's shape; the screens lay themselves out for it.
+    scene.SetCanvasRule(ScreenShape::CanvasFor);
+    scene.SetMinTextPixels(ScreenShape::kMinTextPixels);
     scene.SetLetterboxColor(ViewKit::Palette::letterbox);
     scene.SetBackgroundColor(ViewKit::Palette::background);
     const GameScreens screens = SceneViews::BuildAll(scene);

@@ -6,6 +6,7 @@
 #include "core/UIDialog.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/render/CanvasView.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Text.h"
@@ -30,6 +31,7 @@ Json SceneReport::State(eng::Scene& scene) {
     state["time"] = std::round(scene.Time() * 1e6) / 1e6;
     state["frame"] = scene.FrameCount();
     state["dialogs"] = ActiveDialogs(scene);
+    state["window"] = Json{{"w", scene.WindowWidth()}, {"h", scene.WindowHeight()}};
     const GameContrl* ctrl = GameContrl::gGameCtrl;
     if (ctrl && ctrl->uiGame && ctrl->uiGame->GetNode().ActiveInHierarchy())
         state["game"] = GameState(scene);
@@ -75,6 +77,15 @@ Json RectJson(const eng::Rect& r) {
     return Json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
 }
 
+// A canvas rect in the window's pixels, origin at the top left, as a pointer or a screenshot
+// sees it.
+Json WindowRectJson(const eng::Scene& scene, const eng::Rect& r) {
+    const auto view =
+        eng::render::CanvasView::Fit(scene.CanvasSize(), scene.WindowWidth(), scene.WindowHeight());
+    const eng::Vec2 topLeft = view.ToPixel({r.x, r.y + r.h});
+    return RectJson({topLeft.x, topLeft.y, r.w * view.scale, r.h * view.scale});
+}
+
 void AddWidgets(const eng::Node& node, Json& out) {
     if (const auto* text = node.GetComponent<eng::Text>()) out["text"] = text->text;
     if (const auto* toggle = node.GetComponent<eng::Toggle>()) out["toggle"] = toggle->IsOn();
@@ -98,6 +109,7 @@ Json SceneReport::Dump(const eng::Node& node) {
     out["name"] = node.Name();
     out["active"] = node.ActiveInHierarchy();
     out["rect"] = RectJson(node.WorldRect());
+    out["wrect"] = WindowRectJson(node.GetScene(), node.WorldRect());
     AddWidgets(node, out);
     if (node.ChildCount() > 0) {
         Json children = Json::array();

@@ -121,6 +121,24 @@ void Scene::Step(double dt, const std::function<void()>& draw) {
     log::Flush();
 }
 
+void Scene::SetCanvasSize(Vec2 size) {
+    if (size == canvasSize_) return;
+    canvasSize_ = size;
+    // Everything laid out from the canvas moves; a sleeping loop draws the new layout.
+    NoteChange();
+}
+
+void Scene::SetWindowSize(int width, int height) {
+    windowWidth_ = std::max(1, width);
+    windowHeight_ = std::max(1, height);
+    if (canvasRule_) SetCanvasSize(canvasRule_(windowWidth_, windowHeight_));
+}
+
+void Scene::SetCanvasRule(std::function<Vec2(int width, int height)> rule) {
+    canvasRule_ = std::move(rule);
+    if (canvasRule_) SetCanvasSize(canvasRule_(windowWidth_, windowHeight_));
+}
+
 void Scene::UpdateLayout() {
     if (!layoutDirty_) return;
     layoutDirty_ = false;

@@ -96,8 +96,19 @@ class Scene {
     // its own: it is delivered with the next frame that runs. Without a filter every move does.
     void SetMouseMoveFilter(std::function<bool(Vec2)> filter) { moveFilter_ = std::move(filter); }
     // The reference canvas that top-level nodes are laid out in.
-    void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
+    void SetCanvasSize(Vec2 size);
     Vec2 CanvasSize() const { return canvasSize_; }
+    // The window's drawing area in pixels (the headless default: the default canvas, one pixel
+    // a unit). With a canvas rule the canvas follows it at once and the layout is done again.
+    void SetWindowSize(int width, int height);
+    int WindowWidth() const { return windowWidth_; }
+    int WindowHeight() const { return windowHeight_; }
+    // How the canvas follows the window: the canvas, in units, for a window of that many pixels.
+    // Without a rule the canvas keeps its size and is letterboxed into the window.
+    void SetCanvasRule(std::function<Vec2(int width, int height)> rule);
+    // Texts are drawn at least this many pixels high, however small the window (0: no floor).
+    void SetMinTextPixels(float pixels) { minTextPixels_ = pixels; }
+    float MinTextPixels() const { return minTextPixels_; }
     // The colour of the window's area outside the canvas.
     void SetLetterboxColor(Color color) { letterbox_ = color; }
     Color LetterboxColor() const { return letterbox_; }
@@ -167,6 +178,10 @@ class Scene {
     std::function<void(Scene&)> dispatcher_;
     std::function<bool(Vec2)> moveFilter_;
     Vec2 canvasSize_ = kDefaultCanvas;
+    std::function<Vec2(int, int)> canvasRule_;
+    int windowWidth_ = int(kDefaultCanvas.x);
+    int windowHeight_ = int(kDefaultCanvas.y);
+    float minTextPixels_ = 0.0f;
     Color letterbox_{0, 0, 0, 255};
     Color background_{255, 255, 255, 255};
     double time_ = 0.0;

@@ -4,11 +4,12 @@
 Starts Xvfb and `kinrow` in a window with a fresh data dir, clicks Levels, level 1 and empty
 cells with xdotool at the controls' window positions, and after each click leaves the window
 alone: the computer must answer and the result dialog must open with no further input. The
-controls' positions come from the game itself (a headless `dump` gives their canvas rects) mapped
-through the window's size, never from fixed pixels. Ends with a screenshot of the window, which
-must not be blank.
+controls' positions come from the game itself: a headless `dump` laid out for the window's own
+size gives their window rects (`wrect`), never fixed pixels. Ends with a screenshot of the
+window, which must not be blank; with --compare it must also equal, pixel for pixel, the
+headless screenshot of the same round played at the same size.
 
-    play_round_in_window.py KINROW [--window WxH] [--keep DIR]
+    play_round_in_window.py KINROW [--window WxH] [--compare] [--keep DIR]
 
 Exit codes: 0 passed, 1 failed (with the reason and the log's tail), 77 skipped because Xvfb or
 xdotool is not available here.
@@ -21,25 +22,37 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import Failure, GameWindow, log_time, run_test, to_window  # noqa: E402
+from window_session import Failure, GameWindow, log_time, run_test, centre  # noqa: E402
 
 # The computer answers 0.5 s after the player's move and the result dialog opens 0.5 s after the
 # round ends; anything far beyond that means the loop waited for input it did not need.
 ANSWER_LIMIT = 3.0
 
 
-def canvas_rects(kinrow, data_dir):
-    """Canvas rects of the menu's Levels button, level 1's bar and level 1's cells."""
+def window_rects(kinrow, data_dir, size):
+    """Window rects of the menu's Levels button, level 1's bar and level 1's cells in a window of
+    `size` pixels."""
     script = "\n".join([
         "tick 2", "wait 1", "dump UIMenu/Levels", "click UIMenu/Levels", "wait 1",
         "dump UILevel/Bars/0", "click UILevel/Bars/0", "wait 1.5", "dump UIGame/Board", "quit",
     ]) + "\n"
     out = subprocess.run([kinrow, "--headless", "--data-dir", data_dir, "--seed", "1",
-                          "--script", "-"], input=script, capture_output=True, text=True,
-                         timeout=60, check=True).stdout.splitlines()
+                          "--window", f"{size[0]}x{size[1]}", "--script", "-"], input=script,
+                         capture_output=True, text=True, timeout=60, check=True).stdout.splitlines()
     levels, bar, board = (json.loads(line) for line in out[:3])
-    cells = [child["rect"] for child in board["children"]]
-    return levels["rect"], bar["rect"], cells
+    cells = [child["wrect"] for child in board["children"]]
+    return levels["wrect"], bar["wrect"], cells
+
+
+def headless_shot(kinrow, data_dir, size, seed, moves, path):
+    """The headless screenshot, at `size`, of level 1 played with O's `moves` on `seed`."""
+    lines = ["wait 1", "click UIMenu/Levels", "wait 1", "click UILevel/Bars/0", "wait 1.5"]
+    for cell in moves:
+        lines += [f"click UIGame/Board/{cell}", "wait 1"]
+    lines += ["wait 2", "hover", f"screenshot {path}", "quit"]
+    subprocess.run([kinrow, "--headless", "--data-dir", data_dir, "--seed", seed, "--window",
+                    f"{size[0]}x{size[1]}", "--script", "-"], input="\n".join(lines) + "\n",
+                   capture_output=True, text=True, timeout=120, check=True)
 
 
 def window_pixels_varied(game):
@@ -51,24 +64,35 @@ def window_pixels_varied(game):
     return len(colours) > 8, shot.width, shot.height
 
 
-def play(kinrow, size, work):
-    levels, bar, cells = canvas_rects(kinrow, os.path.join(work, "probe"))
+def play(kinrow, size, compare_shot, work):
     game = GameWindow(kinrow, os.path.join(work, "data"), size)
     watch = game.watch
     try:
         with game:
-            return play_round(game, watch, levels, bar, cells)
+            width, height = game.size()
+            levels, bar, cells = window_rects(kinrow, os.path.join(work, "probe"), (width, height))
+            moves = []
+            code = play_round(game, watch, levels, bar, cells, moves)
+            if code == 0 and compare_shot:
+                from window_matches_screenshot import compare, read_png, read_window
+                game.point_at(2, 2)
+                time.sleep(1.0)
+                shot = os.path.join(work, "round.png")
+                headless_shot(kinrow, os.path.join(work, "replay"), (width, height), game.seed,
+                              moves, shot)
+                compare(f"level 1 played at {width}x{height}", read_window(game), read_png(shot))
+            return code
     except Failure as failure:
         print(f"FAILED at {size}: {failure}\n--- log tail ---\n{watch.tail()}", file=sys.stderr)
         return 1
 
 
-def play_round(game, watch, levels, bar, cells):
+def play_round(game, watch, levels, bar, cells, moves):
     width, height = game.size()
     time.sleep(0.8)  # the menu's opening animation
-    game.click(to_window(levels, width, height))
+    game.click(centre(levels))
     time.sleep(0.8)
-    game.click(to_window(bar, width, height))
+    game.click(centre(bar))
     start = watch.wait_for(r"StartGame DataStats\.Instance\.playTimes = ", 0, 5,
                            "round start after clicking level 1")
     taken = set()
@@ -81,7 +105,8 @@ def play_round(game, watch, levels, bar, cells):
         else:
             time.sleep(0.3)  # the player takes a moment
             cell = next(i for i in range(len(cells)) if i not in taken)
-            game.click(to_window(cells[cell], width, height))
+            game.click(centre(cells[cell]))
+            moves.append(cell)
             moved = watch.wait_for(rf"Player O turn, play on cell {cell}$", after, 5,
                                    f"move on cell {cell} after the click")
             taken.add(cell)
@@ -117,9 +142,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("kinrow")
     parser.add_argument("--window", default="540x960")
+    parser.add_argument("--compare", action="store_true",
+                        help="compare the window with the headless screenshot of the same round")
     parser.add_argument("--keep", help="work in this dir and keep it")
     args = parser.parse_args()
-    return run_test(play, args.keep, args.kinrow, args.window)
+    return run_test(play, args.keep, args.kinrow, args.window, args.compare)
 
 
 if __name__ == "__main__":

@@ -24,9 +24,9 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_session import Failure, GameWindow, run_test, to_window  # noqa: E402
+from window_session import Failure, GameWindow, centre, run_test  # noqa: E402
 
-SIZE = (720, 1280)  # a screenshot is drawn at the canvas's size
+SIZE = (720, 1280)  # the headless window's size, which a screenshot has
 SETTLE = 1.0  # seconds for any opening animation to end
 
 
@@ -107,7 +107,7 @@ def run(kinrow, work):
         "click UIMenu/Options", f"wait {SETTLE}", f"screenshot {shots}/options.png",
         "key back", f"wait {SETTLE}", "click UIMenu/Levels", f"wait {SETTLE}",
         f"screenshot {shots}/levels.png"])
-    options, levels = (json.loads(line)["rect"] for line in lines[:2])
+    options, levels = (json.loads(line)["wrect"] for line in lines[:2])
     game = GameWindow(kinrow, os.path.join(work, "data"), f"{SIZE[0]}x{SIZE[1]}",
                       tools=("Xvfb", "xdotool", "xwd"))
     try:
@@ -123,11 +123,11 @@ def run(kinrow, work):
                 game.point_at(2, 2)
                 time.sleep(SETTLE)
 
-            step(to_window(options, *SIZE))
+            step(centre(options))
             compare("options dialog", read_window(game),
                     read_png(os.path.join(shots, "options.png")))
             step(None, key="Escape")
-            step(to_window(levels, *SIZE))
+            step(centre(levels))
             compare("level list", read_window(game), read_png(os.path.join(shots, "levels.png")))
             return 0
     except Failure as failure:

@@ -9,7 +9,6 @@ import sys
 import tempfile
 import time
 
-CANVAS = (720.0, 1280.0)
 SKIP = 77  # the exit code CTest takes as "skipped"
 
 
@@ -21,14 +20,9 @@ class Unavailable(Exception):
     """The tools a window test needs are not on this machine."""
 
 
-def to_window(rect, width, height):
-    """The window pixel at the centre of a canvas rect (canvas y up, window y down)."""
-    scale = min(width / CANVAS[0], height / CANVAS[1])
-    off_x = (width - CANVAS[0] * scale) / 2.0
-    off_y = (height - CANVAS[1] * scale) / 2.0
-    cx = rect["x"] + rect["w"] / 2.0
-    cy = rect["y"] + rect["h"] / 2.0
-    return round(off_x + cx * scale), round(off_y + (CANVAS[1] - cy) * scale)
+def centre(wrect):
+    """The window pixel at the centre of a window rect (`wrect` of a dump)."""
+    return round(wrect["x"] + wrect["w"] / 2.0), round(wrect["y"] + wrect["h"] / 2.0)
 
 
 def start_xvfb():
@@ -136,6 +130,7 @@ class GameWindow:
 
     def __init__(self, kinrow, data_dir, size, seed="7", tools=("Xvfb", "xdotool")):
         self.tools = tools
+        self.seed = seed
         self.command = [kinrow, "--data-dir", data_dir, "--seed", seed, "--window", size,
                         "--log-level", "warn"]
         self.watch = LogWatch(os.path.join(data_dir, "kinrow.log"))

@@ -15,6 +15,7 @@ struct CanvasView {
     float offsetY = 0.0f;                  // top edge of the canvas, in pixels
     Color letterbox{0, 0, 0, 255};         // the bars beside or above and below the canvas
     Color background{255, 255, 255, 255};  // the canvas where nothing is drawn
+    float minTextPixels = 0.0f;            // the smallest size a text is drawn at
 
     // The largest uniform fit of `canvas` into a window of that many pixels.
     static CanvasView Fit(Vec2 canvas, int pixelWidth, int pixelHeight);

@@ -51,7 +51,8 @@ bool SameLook(const DrawCommand& a, const DrawCommand& b) {
 bool SameView(const CanvasView& a, const CanvasView& b) {
     return a.canvas == b.canvas && a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight &&
            a.scale == b.scale && a.offsetX == b.offsetX && a.offsetY == b.offsetY &&
-           a.letterbox == b.letterbox && a.background == b.background;
+           a.letterbox == b.letterbox && a.background == b.background &&
+           a.minTextPixels == b.minTextPixels;
 }
 
 // The whole pixels of the canvas area (its edges rounded), where commands may draw.

@@ -18,8 +18,10 @@ struct TextSize {
     int wrapWidth = 1;
 
     static TextSize Of(const CanvasView& view, const DrawCommand& cmd) {
-        return {std::max(1, int(std::lround(cmd.fontSize * view.scale))),
-                std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)))};
+        // A text of a small window keeps a legible size; its box is laid out with room for it.
+        return {
+            std::max(1, int(std::lround(std::max(view.minTextPixels, cmd.fontSize * view.scale)))),
+            std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)))};
     }
 };
 

@@ -158,15 +158,10 @@ void Dropdown::Open() {
         if (Dropdown* d = self.Get()) d->Close();
     });
 
-    const ListPlacement at = PlaceList(GetNode().WorldRect(), options_.size(),
-                                       BoundsOn(bounds_.Get(), scene.CanvasSize()));
-    const Vec2 size{at.width, at.itemHeight * float(options_.size()) + 2.0f * kInset};
-    // A soft edge a little below the panel lifts it off the card it lies on.
+    // Sizes and places come from PlaceOpenList, here and whenever the layout moves the list.
     Node& shadow = list.CreateChild("Shadow");
     shadow.SetAnchors({0.0f, 0.0f});
     shadow.pivot = {0.0f, 0.0f};
-    shadow.anchoredPosition = {at.x - 2.0f, at.y - 4.0f};
-    shadow.sizeDelta = {size.x + 4.0f, size.y + 4.0f};
     auto& shade = shadow.AddComponent<Image>();
     shade.color = kShadow;
     shade.cornerRadius = radius + 2.0f;
@@ -174,22 +169,58 @@ void Dropdown::Open() {
     Node& panel = list.CreateChild("Panel");
     panel.SetAnchors({0.0f, 0.0f});
     panel.pivot = {0.0f, 0.0f};
-    panel.anchoredPosition = {at.x, at.y};
-    panel.sizeDelta = size;
     auto& back = panel.AddComponent<Image>();
     back.color = listColor;
     back.cornerRadius = radius;
     back.raycastTarget = true;  // the gaps between items are not "outside"
 
+    PlaceOpenList();
+    const float itemHeight =
+        (panel.sizeDelta.y - 2.0f * kInset) / float(std::max<std::size_t>(options_.size(), 1));
     Node* chosen = nullptr;
     for (std::size_t i = 0; i < options_.size(); ++i) {
-        Node& item = BuildItem(panel, i, at.itemHeight, caption);
+        Node& item = BuildItem(panel, i, itemHeight, caption);
         item.GetComponent<Image>()->cornerRadius = std::max(4.0f, radius - kInset);
         if (int(i) == value_) chosen = &item;
     }
+    PlaceOpenList();
     scene.RequestFrame();
     if (EventSystem* events = EventSystem::Of(scene); events && chosen)
         events->SetFocus(chosen->GetComponent<Button>(), events->FocusVisible());
+}
+
+void Dropdown::OnLayout() {
+    Node* list = list_.Get();
+    if (!list) return;
+    if (GetNode().WorldRect() == placedBeside_ &&
+        BoundsOn(bounds_.Get(), GetScene().CanvasSize()) == placedWithin_)
+        return;
+    PlaceOpenList();
+}
+
+void Dropdown::PlaceOpenList() {
+    Node* list = list_.Get();
+    if (!list) return;
+    placedBeside_ = GetNode().WorldRect();
+    placedWithin_ = BoundsOn(bounds_.Get(), GetScene().CanvasSize());
+    const ListPlacement at = PlaceList(placedBeside_, options_.size(), placedWithin_);
+    const Vec2 size{at.width, at.itemHeight * float(options_.size()) + 2.0f * kInset};
+    // A soft edge a little below the panel lifts it off the card it lies on.
+    if (Node* shadow = list->FindChild("Shadow")) {
+        shadow->anchoredPosition = {at.x - 2.0f, at.y - 4.0f};
+        shadow->sizeDelta = {size.x + 4.0f, size.y + 4.0f};
+    }
+    Node* panel = list->FindChild("Panel");
+    if (!panel) return;
+    panel->anchoredPosition = {at.x, at.y};
+    panel->sizeDelta = size;
+    for (std::size_t i = 0; i < panel->ChildCount(); ++i) {
+        Node& item = *panel->Child(i);
+        item.anchoredPosition = {kInset, -kInset - at.itemHeight * float(i)};
+        item.sizeDelta = {size.x - 2.0f * kInset, at.itemHeight};
+        if (Node* picture = item.FindChild("Image"))
+            picture->sizeDelta = {at.itemHeight * 0.7f, at.itemHeight * 0.7f};
+    }
 }
 
 Node& Dropdown::BuildItem(Node& panel, std::size_t index, float height, const Text* caption) {

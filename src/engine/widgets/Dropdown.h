@@ -52,16 +52,22 @@ class Dropdown : public Control {
     // Deactivating or destroying the drop-down takes its open list away with it.
     void OnDisable() override;
     void OnDestroy() override;
+    // An open list follows the drop-down when the layout moves it (the window was resized).
+    void OnLayout() override;
 
   private:
     void Open();
     Node& BuildItem(Node& panel, std::size_t index, float height, const Text* caption);
+    // Puts the open list's panel, its shadow and its items beside the drop-down as it lies now.
+    void PlaceOpenList();
 
     std::vector<OptionData> options_;
     int value_ = 0;
     std::vector<std::function<void(int)>> listeners_;
     Ref<Node> list_;
     Ref<Node> bounds_;
+    Rect placedBeside_;  // the drop-down's rect and bounds the open list was placed for
+    Rect placedWithin_;
 };
 
 }  // namespace eng

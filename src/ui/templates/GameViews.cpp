@@ -1,5 +1,6 @@
 #include "ui/templates/GameViews.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/Node.h"
@@ -15,6 +16,7 @@
 #include "ui/game/GameStatus.h"
 #include "ui/game/PracticeHelpers.h"
 #include "ui/game/UIGame.h"
+#include "ui/templates/ScreenLayout.h"
 #include "ui/templates/ViewKit.h"
 
 using eng::Node;
@@ -34,20 +36,28 @@ Node& Layer(Node& parent, const std::string& name) {
 // marker under the side to move that the screen's tween slides from O (start) to X (end).
 constexpr float kPieceX = 110.0f;
 
+// Where the portrait board's top edge and the top bar's top edge lie below the column's top.
+constexpr float kBoardTop = 340.0f;
+constexpr float kTopBarEdge = 36.0f;
+// How far the practice helpers move up in the landscape panel, from under the portrait board to
+// under the status line.
+constexpr float kPracticeLift = 678.0f;
+
 eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game, GameStatus::Parts& status) {
     Node& tip = root.CreateChild("Turn");
     ViewKit::PlaceFromTop(tip, 195.0f, {680.0f, 110.0f});
     // The names stand beside their pieces: O's ends at its piece, X's begins at its piece.
     const Vec2 nameSize{200.0f, 60.0f};
-    status.sideO = &ViewKit::Label(tip, "SideO", "You", 34.0f, 45.0f, nameSize, Palette::ink, true);
+    status.sideO =
+        &ViewKit::Label(tip, "SideO", "You", 45.0f, nameSize, {.fontSize = 34.0f, .bold = true});
     status.sideO->GetNode().anchoredPosition.x = -kPieceX - 40.0f - nameSize.x * 0.5f;
     status.sideO->align = eng::Text::Align::right;
     ViewKit::Picture(tip, "TurnO", "art/o.svg", 45.0f, {64.0f, 64.0f}, -kPieceX);
-    game.mScoreTxt =
-        &ViewKit::Label(tip, "Score", "0 : 0", 56.0f, 45.0f, {180.0f, 80.0f}, Palette::ink, true);
+    game.mScoreTxt = &ViewKit::Label(tip, "Score", "0 : 0", 45.0f, {150.0f, 80.0f},
+                                     {.fontSize = 56.0f, .bold = true});
     ViewKit::Picture(tip, "TurnX", "art/x.svg", 45.0f, {64.0f, 64.0f}, kPieceX);
-    status.sideX =
-        &ViewKit::Label(tip, "SideX", "Computer", 34.0f, 45.0f, nameSize, Palette::ink, true);
+    status.sideX = &ViewKit::Label(tip, "SideX", "Computer", 45.0f, nameSize,
+                                   {.fontSize = 34.0f, .bold = true});
     status.sideX->GetNode().anchoredPosition.x = kPieceX + 40.0f + nameSize.x * 0.5f;
     status.sideX->align = eng::Text::Align::left;
     Node& marker = tip.CreateChild("CurrentTip");
@@ -87,7 +97,7 @@ void HintMark(Node& canvas, PracticeHelpers::Parts& helpers) {
 
 // Undo and Hint under the board, the computer's view below them; shown only in practice games.
 void PracticeControls(Node& root, PracticeHelpers::Parts& helpers, eng::Toggle*& view) {
-    constexpr float kRowY = 340.0f + GameViews::kBoardSide + 78.0f;
+    constexpr float kRowY = kBoardTop + GameViews::kBoardSide + 78.0f;
     helpers.undo = &ViewKit::Button(root, "Undo", "Undo", kRowY, {250.0f, 88.0f},
                                     ViewKit::Style::secondary, -135.0f);
     helpers.hint = &ViewKit::Button(root, "Hint", "Hint", kRowY, {250.0f, 88.0f},
@@ -111,6 +121,56 @@ void AddRoundViews(Node& root, const GameStatus::Parts& status,
     view->AddListener([&computerView](bool on) { computerView.SetShown(on); });
 }
 
+// Where the square board lies on the canvas: its centre from the canvas's top centre and side.
+struct BoardPlace {
+    Vec2 centre;
+    float side;
+};
+
+BoardPlace BoardFor(const ScreenShape& shape) {
+    if (shape.landscape) return {shape.BoardCentre(), shape.BoardSide()};
+    return {{0.0f, shape.top + kBoardTop + GameViews::kBoardSide * 0.5f}, GameViews::kBoardSide};
+}
+
+// The board keeps the side its cells were made for (W at CreateCells): a window resized during a
+// round scales the square to its new place, so cells, line and hint keep their board
+// coordinates and the round goes on exactly as it would have. A board without cells takes the
+// side of its place, which the next CreateCells reads.
+void PlaceBoard(Node& canvas, const UIGame& game, const BoardPlace& place, float& native) {
+    const bool built = game.mCellsList && game.mCellsList->ChildCount() > 0;
+    if (!built || native <= 0.0f) native = place.side;
+    ViewKit::PlaceFromTop(canvas, place.centre.y, {native, native}, place.centre.x);
+    const float k = place.side / native;
+    canvas.localScale = {k, k};
+}
+
+// The game screen in a landscape window: the board at the full height on the left, the top
+// bar, the scoreboard, the status line and the practice helpers in the side panel beside it,
+// in the same places relative to one another as above the portrait board.
+void Arrange(Node& root, UIGame& game) {
+    auto& layout = root.AddComponent<ScreenLayout>();
+    for (std::size_t i = 0; i < root.ChildCount(); ++i)
+        if (root.Child(i) != game.mCanvas) layout.Keep(*root.Child(i));
+    layout.landscape = [&game, &root](const ScreenShape& shape) {
+        // From the column's top to the panel's: the top bar's top edge level with the board's.
+        const float down = shape.PanelTop() - kTopBarEdge;
+        const Vec2 panel = shape.PanelCentre();
+        for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+            Node& node = *root.Child(i);
+            if (&node == game.mCanvas || node.anchorMin.y != 1.0f) continue;
+            node.anchoredPosition.x += panel.x;
+            node.anchoredPosition.y += shape.top - down;
+        }
+        // The helpers come up under the status line, where the portrait board would begin.
+        for (const char* helper : {"Undo", "Hint", "View"})
+            root.FindChild(helper)->anchoredPosition.y += kPracticeLift;
+    };
+    auto native = std::make_shared<float>(0.0f);
+    layout.always = [&game, native](const ScreenShape& shape) {
+        PlaceBoard(*game.mCanvas, game, BoardFor(shape), *native);
+    };
+}
+
 }  // namespace
 
 UIGame& GameViews::BuildGame(eng::Scene& scene) {
@@ -127,25 +187,25 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
         .AddListener([&game] { game.Options(); });
     GameStatus::Parts status;
     game.mCurrentTip = &TurnIndicator(root, game, status);
-    status.status =
-        &ViewKit::Label(root, "Status", "", 44.0f, 290.0f, {680.0f, 64.0f}, Palette::ink, true);
+    status.status = &ViewKit::Label(root, "Status", "", 290.0f, {680.0f, 64.0f},
+                                    {.fontSize = 44.0f, .bold = true});
 
     // The goal sits in the top bar, between Back and Options.
-    const eng::Vec2 goalSize{320.0f, 60.0f};
-    game.uiGoal3 =
-        &ViewKit::Label(root, "Goal3", "3 in a row", 36.0f, 80.0f, goalSize, Palette::softInk)
-             .GetNode();
-    game.uiGoal4 =
-        &ViewKit::Label(root, "Goal4", "4 in a row", 36.0f, 80.0f, goalSize, Palette::softInk)
-             .GetNode();
-    game.uiGoal5 =
-        &ViewKit::Label(root, "Goal5", "5 in a row", 36.0f, 80.0f, goalSize, Palette::softInk)
-             .GetNode();
+    const eng::Vec2 goalSize{280.0f, 60.0f};
+    game.uiGoal3 = &ViewKit::Label(root, "Goal3", "3 in a row", 80.0f, goalSize,
+                                   {.fontSize = 36.0f, .color = Palette::softInk})
+                        .GetNode();
+    game.uiGoal4 = &ViewKit::Label(root, "Goal4", "4 in a row", 80.0f, goalSize,
+                                   {.fontSize = 36.0f, .color = Palette::softInk})
+                        .GetNode();
+    game.uiGoal5 = &ViewKit::Label(root, "Goal5", "5 in a row", 80.0f, goalSize,
+                                   {.fontSize = 36.0f, .color = Palette::softInk})
+                        .GetNode();
     game.uiGoal4->SetActive(false);
     game.uiGoal5->SetActive(false);
 
     Node& canvas = root.CreateChild("Canvas");
-    ViewKit::PlaceFromTop(canvas, 340.0f + kBoardSide * 0.5f, {kBoardSide, kBoardSide});
+    ViewKit::PlaceFromTop(canvas, kBoardTop + kBoardSide * 0.5f, {kBoardSide, kBoardSide});
     auto& face = canvas.AddComponent<eng::Image>();
     face.color = Palette::panel;
     face.cornerRadius = 16.0f;
@@ -163,5 +223,6 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     HintMark(canvas, helpers);
     PracticeControls(root, helpers, view);
     AddRoundViews(root, status, helpers, view);
+    Arrange(root, game);
     return game;
 }

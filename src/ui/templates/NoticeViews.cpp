@@ -25,11 +25,12 @@ UISaveNotice& NoticeViews::BuildSaveNotice(Node& screen) {
     banner.AddComponent<eng::Button>().AddListener([&notice] { notice.Dismiss(); });
 
     notice.mBanner = &banner;
-    notice.uiHeadline =
-        &ViewKit::Label(banner, "Headline", "", 30.0f, 30.0f, {640.0f, 40.0f}, Palette::ink, true);
-    notice.uiReason = &ViewKit::Label(banner, "Reason", "", 26.0f, 66.0f, {640.0f, 36.0f});
-    ViewKit::Label(banner, "Hint", "Press to dismiss", 22.0f, 102.0f, {640.0f, 30.0f},
-                   Palette::softInk);
+    notice.uiHeadline = &ViewKit::Label(banner, "Headline", "", 30.0f, {640.0f, 40.0f},
+                                        {.fontSize = 30.0f, .bold = true});
+    notice.uiReason =
+        &ViewKit::Label(banner, "Reason", "", 66.0f, {640.0f, 36.0f}, {.fontSize = 26.0f});
+    ViewKit::Label(banner, "Hint", "Press to dismiss", 102.0f, {640.0f, 30.0f},
+                   {.fontSize = 22.0f, .color = Palette::softInk});
     banner.SetActive(false);
     return notice;
 }

@@ -11,6 +11,7 @@
 #include "engine/widgets/TweenPlayer.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"
+#include "ui/templates/ScreenLayout.h"
 #include "ui/templates/ViewKit.h"
 
 using eng::Node;
@@ -20,6 +21,8 @@ using Palette = ViewKit::Palette;
 namespace {
 constexpr float kCardWidth = 620.0f;
 constexpr float kRowWidth = 520.0f;
+// The landscape "Show result" button's middle below the side panel's top.
+constexpr float kShowResultInPanel = 640.0f;
 
 // A node that covers its parent.
 Node& Layer(Node& parent, const std::string& name) {
@@ -31,8 +34,8 @@ Node& Layer(Node& parent, const std::string& name) {
 // An outcome line of the result dialog; hidden until the dialog picks it. `clip` is its sound.
 Node& Outcome(Node& panel, const std::string& name, const std::string& text, eng::Color color,
               const std::string& clip) {
-    eng::Text& label =
-        ViewKit::Label(panel, name, text, 60.0f, 60.0f, {kRowWidth, 90.0f}, color, true);
+    eng::Text& label = ViewKit::Label(panel, name, text, 60.0f, {kRowWidth, 90.0f},
+                                      {.fontSize = 60.0f, .color = color, .bold = true});
     Node& node = label.GetNode();
     node.SetActive(false);
     if (!clip.empty()) node.AddComponent<eng::AudioSource>().clip = clip;
@@ -80,15 +83,15 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     dialog.uiTwoPlayerDraw = &Outcome(two, "TwoPlayerDraw", "A draw", Palette::ink, "");
     two.SetActive(false);
 
-    ViewKit::Label(card, "ScoreCaption", "Score", 32.0f, 140.0f, {kRowWidth, 44.0f},
-                   Palette::softInk);
-    dialog.uiScore = &ViewKit::Label(card, "Score", "0 : 0", 64.0f, 200.0f, {kRowWidth, 80.0f},
-                                     Palette::ink, true);
+    ViewKit::Label(card, "ScoreCaption", "Score", 140.0f, {kRowWidth, 44.0f},
+                   {.fontSize = 32.0f, .color = Palette::softInk});
+    dialog.uiScore = &ViewKit::Label(card, "Score", "0 : 0", 200.0f, {kRowWidth, 76.0f},
+                                     {.fontSize = 64.0f, .bold = true});
     Node& wins = card.CreateChild("TotalWin");
     ViewKit::PlaceFromTop(wins, 285.0f, {kRowWidth, 60.0f});
     dialog.uiOnPlayerTotalWin = &wins;
-    dialog.uiTotalWins = &ViewKit::Label(wins, "TotalWins", "0 Wins", 36.0f, 30.0f,
-                                         {kRowWidth, 60.0f}, Palette::softInk);
+    dialog.uiTotalWins = &ViewKit::Label(wins, "TotalWins", "0 Wins", 30.0f, {kRowWidth, 60.0f},
+                                         {.fontSize = 36.0f, .color = Palette::softInk});
 
     const Vec2 size{kRowWidth, ViewKit::kControlHeight};
     eng::Button& next = ViewKit::Button(card, "Next", "Next level", 400.0f, size);
@@ -98,8 +101,8 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     // In the next-level button's place while the next level is closed: how many wins open it.
     Node& locked = card.CreateChild("NextLocked");
     ViewKit::PlaceFromTop(locked, 400.0f, size);
-    dialog.uiNextHint =
-        &ViewKit::Label(locked, "Label", "", 30.0f, size.y * 0.5f, size, Palette::softInk);
+    dialog.uiNextHint = &ViewKit::Label(locked, "Label", "", size.y * 0.5f, size,
+                                        {.fontSize = 30.0f, .color = Palette::softInk});
     locked.SetActive(false);
     dialog.uiWinBtn = &locked;
     ViewKit::Button(card, "TryAgain", "Try again", 520.0f, size).AddListener([&dialog] {
@@ -115,6 +118,16 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     back.AddListener([&dialog] { dialog.BackToResult(); });
     dialog.uiShowResultBtn = &back.GetNode();
     back.GetNode().SetActive(false);
+
+    // Landscape: the card over the board, so the side panel's score stays in sight, and the way
+    // back to it in the side panel, under the practice helpers' place.
+    auto& layout = root.AddComponent<ScreenLayout>();
+    layout.KeepChildren(root);
+    layout.landscape = [&card, &back](const ScreenShape& shape) {
+        card.anchoredPosition.x = shape.BoardCentre().x;
+        ViewKit::PlaceFromTop(back.GetNode(), shape.PanelTop() + kShowResultInPanel,
+                              {kRowWidth, ViewKit::kControlHeight}, shape.PanelCentre().x);
+    };
     return dialog;
 }
 
@@ -124,10 +137,10 @@ UITipRate& ResultViews::BuildRate(eng::Scene& scene) {
     Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 560.0f});
     auto& dialog = root.AddComponent<UITipRate>();
     dialog.aniDialog = &ViewKit::DialogAnimation(root);
-    ViewKit::Label(card, "Title", "Enjoying Kinrow?", 52.0f, 80.0f, {kRowWidth, 80.0f},
-                   Palette::ink, true);
-    ViewKit::Label(card, "Prompt", "Give it a few stars", 36.0f, 150.0f, {kRowWidth, 60.0f},
-                   Palette::softInk);
+    ViewKit::Label(card, "Title", "Enjoying Kinrow?", 80.0f, {kRowWidth, 80.0f},
+                   {.fontSize = 52.0f, .bold = true});
+    ViewKit::Label(card, "Prompt", "Give it a few stars", 150.0f, {kRowWidth, 60.0f},
+                   {.fontSize = 36.0f, .color = Palette::softInk});
     for (int i = 1; i <= 5; ++i) {
         const std::string name = "Star" + std::to_string(i);
         Node& star = card.CreateChild(name);

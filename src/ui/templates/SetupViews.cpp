@@ -1,5 +1,6 @@
 #include "ui/templates/SetupViews.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UITipOnePlayer.h"
 #include "ui/dialogs/UITipTowPlayer.h"
+#include "ui/templates/ScreenLayout.h"
 #include "ui/templates/ViewKit.h"
 
 using eng::Node;
@@ -26,6 +28,14 @@ const std::vector<std::string> kAlignTexts = {"3"};
 const std::vector<std::string> kDifficultyTexts = {"Easy", "Medium", "Hard"};
 constexpr float kCardWidth = 620.0f;
 constexpr float kRowWidth = 520.0f;
+// The level list's top bar buttons.
+constexpr float kCornerWidth = 150.0f;
+constexpr float kOptionsWidth = 210.0f;
+// The landscape list: two columns this far apart, rows this far apart, its middle this far
+// below the band's top (halfway between the top bar and the band's foot).
+constexpr float kWideColumnGap = 40.0f;
+constexpr float kWideRowGap = 32.0f;
+constexpr float kWideListCentre = 540.0f;
 
 // The image every line-length option the dialog makes carries; kept hidden in the tree.
 eng::Image& ItemImage(Node& card) {
@@ -50,7 +60,7 @@ eng::Text& BarText(Node& bar, const char* name, const char* text, float left, fl
     node.SetAnchors({0.0f, 0.5f});
     node.pivot = {0.0f, 0.5f};
     node.anchoredPosition = {left, raise};
-    node.sizeDelta = {width, fontSize * 1.4f};
+    node.sizeDelta = {width, fontSize * 1.25f};
     auto& label = node.AddComponent<eng::Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -70,15 +80,16 @@ eng::Text& BarNote(Node& bar, const char* name, float left, float width) {
 UILevel& SetupViews::BuildLevel(eng::Scene& scene) {
     Node& root = ViewKit::Screen(scene, "UILevel");
     ViewKit::Backdrop(root, Palette::background);
-    ViewKit::Label(root, "Title", "Levels", 64.0f, 80.0f, {400.0f, 90.0f}, Palette::ink, true);
+    ViewKit::Label(root, "Title", "Levels", 80.0f, {270.0f, 90.0f},
+                   {.fontSize = 64.0f, .bold = true});
 
     auto& level = root.AddComponent<UILevel>();
     level.aniDialog = &ViewKit::DialogAnimation(root);
-    const eng::Vec2 corner{150.0f, 88.0f};
+    const eng::Vec2 corner{kCornerWidth, 88.0f};
     ViewKit::Button(root, "Back", "Back", 80.0f, corner, ViewKit::Style::secondary, -270.0f)
         .AddListener([&level] { level.OnClose(); });
-    ViewKit::Button(root, "Options", "Options", 80.0f, {210.0f, 88.0f}, ViewKit::Style::secondary,
-                    245.0f)
+    ViewKit::Button(root, "Options", "Options", 80.0f, {kOptionsWidth, 88.0f},
+                    ViewKit::Style::secondary, 245.0f)
         .AddListener([&level] { level.Options(); });
 
     Node& bars = root.CreateChild("Bars");
@@ -90,6 +101,25 @@ UILevel& SetupViews::BuildLevel(eng::Scene& scene) {
     grid.cellSize = {kBarWidth, kBarHeight};
     grid.spacing = {0.0f, kBarGap};
     level.mLevelsList = &bars;
+
+    // Landscape: the twelve bars in two columns, first column first, centred under the top bar,
+    // whose buttons stand over the list's two edges.
+    auto& layout = root.AddComponent<ScreenLayout>();
+    layout.KeepChildren(root);
+    layout.landscape = [&root, &bars](const ScreenShape& shape) {
+        const float rows = std::ceil(float(DataLevels::BuiltInLevels().size()) / 2.0f);
+        const eng::Vec2 size{2.0f * kBarWidth + kWideColumnGap,
+                             rows * kBarHeight + (rows - 1.0f) * kWideRowGap};
+        ViewKit::PlaceFromTop(bars, shape.top + kWideListCentre, size);
+        root.FindChild("Back")->anchoredPosition.x = (kCornerWidth - size.x) * 0.5f;
+        root.FindChild("Options")->anchoredPosition.x = (size.x - kOptionsWidth) * 0.5f;
+    };
+    layout.always = [&grid](const ScreenShape& shape) {
+        grid.columns = shape.landscape ? 2 : 1;
+        grid.columnMajor = shape.landscape;
+        grid.spacing = {shape.landscape ? kWideColumnGap : 0.0f,
+                        shape.landscape ? kWideRowGap : kBarGap};
+    };
     return level;
 }
 
@@ -97,8 +127,8 @@ UITipOnePlayer& SetupViews::BuildOnePlayer(eng::Scene& scene) {
     Node& root = ViewKit::Screen(scene, "UITipOnePlayer");
     ViewKit::Backdrop(root, Palette::dim);
     Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 980.0f});
-    ViewKit::Label(card, "Title", "One player", 56.0f, 80.0f, {kRowWidth, 80.0f}, Palette::ink,
-                   true);
+    ViewKit::Label(card, "Title", "One player", 80.0f, {kRowWidth, 80.0f},
+                   {.fontSize = 56.0f, .bold = true});
     auto& dialog = root.AddComponent<UITipOnePlayer>();
     dialog.aniDialog = &ViewKit::DialogAnimation(root);
     dialog.mDropdowmSize =
@@ -116,8 +146,8 @@ UITipTowPlayer& SetupViews::BuildTowPlayer(eng::Scene& scene) {
     Node& root = ViewKit::Screen(scene, "UITipTowPlayer");
     ViewKit::Backdrop(root, Palette::dim);
     Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 800.0f});
-    ViewKit::Label(card, "Title", "Two players", 56.0f, 80.0f, {kRowWidth, 80.0f}, Palette::ink,
-                   true);
+    ViewKit::Label(card, "Title", "Two players", 80.0f, {kRowWidth, 80.0f},
+                   {.fontSize = 56.0f, .bold = true});
     auto& dialog = root.AddComponent<UITipTowPlayer>();
     dialog.aniDialog = &ViewKit::DialogAnimation(root);
     dialog.mDropdowmSize =

@@ -50,14 +50,14 @@ void ViewKit::PlaceFromTop(Node& node, float centreY, Vec2 size, float centreX) 
 }
 
 eng::Text& ViewKit::Label(Node& parent, const std::string& name, const std::string& text,
-                          float fontSize, float centreY, Vec2 size, eng::Color color, bool bold) {
+                          float centreY, Vec2 size, const TextStyle& style) {
     Node& node = parent.CreateChild(name);
     PlaceFromTop(node, centreY, size);
     auto& label = node.AddComponent<eng::Text>();
     label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = bold;
+    label.fontSize = style.fontSize;
+    label.color = style.color;
+    label.bold = style.bold;
     return label;
 }
 
@@ -148,8 +148,8 @@ eng::Dropdown& ViewKit::Dropdown(Node& parent, const std::string& name, const st
                                  const std::vector<std::string>& options, float centreY,
                                  float width) {
     // The row's caption sits above the list itself, so the list keeps the whole width.
-    Label(parent, name + "Caption", caption, 32.0f, centreY - kControlHeight * 0.5f - 26.0f,
-          {width, 44.0f}, Palette::softInk);
+    Label(parent, name + "Caption", caption, centreY - kControlHeight * 0.5f - 26.0f,
+          {width, 44.0f}, {.fontSize = 32.0f, .color = Palette::softInk});
     Node& node = parent.CreateChild(name);
     PlaceFromTop(node, centreY, {width, kControlHeight});
     auto& face = node.AddComponent<eng::Image>();

@@ -1,6 +1,7 @@
 #pragma once
 // The building blocks every view tree is made of, in the game's one look: a calm palette, large
-// touch targets, a label on every control. Canvas units (the 720x1280 portrait canvas), y up.
+// touch targets, a label on every control. Canvas units, y up; each screen is built in the
+// 720x1280 portrait column and laid out for the window's shape by its ScreenLayout.
 #include <string>
 #include <vector>
 
@@ -18,9 +19,6 @@ class TweenPlayer;
 
 class ViewKit {
   public:
-    // The portrait canvas every screen is laid out in.
-    static constexpr eng::Vec2 kCanvas{720.0f, 1280.0f};
-
     struct Palette {
         static constexpr eng::Color background{236, 241, 245, 255};
         // The window beyond the canvas: a quieter shade of the background.
@@ -64,9 +62,15 @@ class ViewKit {
     // right, y downward from the top edge, as layouts are read).
     static void PlaceFromTop(eng::Node& node, float centreY, eng::Vec2 size, float centreX = 0.0f);
 
+    // How a label's text looks: its size in canvas units, colour and weight.
+    struct TextStyle {
+        float fontSize = 36.0f;
+        eng::Color color = Palette::ink;
+        bool bold = false;
+    };
+    // A text in a box of `size`, its centre `centreY` below the parent's top edge.
     static eng::Text& Label(eng::Node& parent, const std::string& name, const std::string& text,
-                            float fontSize, float centreY, eng::Vec2 size,
-                            eng::Color color = Palette::ink, bool bold = false);
+                            float centreY, eng::Vec2 size, const TextStyle& style);
     static eng::Button& Button(eng::Node& parent, const std::string& name,
                                const std::string& caption, float centreY, eng::Vec2 size,
                                Style style = Style::primary, float centreX = 0.0f);

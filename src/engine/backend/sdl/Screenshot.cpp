@@ -19,6 +19,7 @@ const std::vector<render::IntRect>& DrawScene(Scene& scene, SdlPainter& painter,
     auto view = render::CanvasView::Fit(scene.CanvasSize(), target.width, target.height);
     view.letterbox = scene.LetterboxColor();
     view.background = scene.BackgroundColor();
+    view.minTextPixels = scene.MinTextPixels();
     return painter.Paint(target, view, render::DrawList::Build(scene), full);
 }
 
@@ -122,8 +123,7 @@ bool SaveScreenshot(Scene& scene, const std::string& pngPath, int width, int hei
 }
 
 bool SaveScreenshot(Scene& scene, const std::string& pngPath, std::string* error) {
-    const Vec2 canvas = scene.CanvasSize();
-    return SaveScreenshot(scene, pngPath, int(canvas.x + 0.5f), int(canvas.y + 0.5f), error);
+    return SaveScreenshot(scene, pngPath, scene.WindowWidth(), scene.WindowHeight(), error);
 }
 
 }  // namespace eng

@@ -7,9 +7,9 @@ namespace eng {
 
 class Scene;
 
-// Saves the current frame at the canvas size (one pixel per canvas unit). The file is written
-// whole or not at all (a new file renamed into place); a target that is a symbolic link or
-// anything but a regular file is refused. False with `error` set when it could not be drawn or
+// Saves the current frame at the scene's window size (Scene::WindowWidth, WindowHeight). The file
+// is written whole or not at all (a new file renamed into place); a target that is a symbolic link
+// or anything but a regular file is refused. False with `error` set when it could not be drawn or
 // written.
 bool SaveScreenshot(Scene& scene, const std::string& pngPath, std::string* error);
 // The same at a given pixel size; the canvas is fitted and letterboxed as in a window.

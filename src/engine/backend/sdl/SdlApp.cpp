@@ -53,6 +53,12 @@ struct SdlApp::Impl {
         }
     }
 
+    void FollowWindowSize(Scene& scene) {
+        int w = 0, h = 0;
+        window.OutputSize(w, h);
+        if (w > 0 && h > 0) scene.SetWindowSize(w, h);
+    }
+
     void SetMinimised(Scene& scene, bool value) {
         if (minimised == value) return;
         minimised = value;
@@ -113,9 +119,14 @@ struct SdlApp::Impl {
                     case SDL_WINDOWEVENT_LEAVE:
                         sdl::SdlInput::PointerLeft(scene.GetInput());
                         break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The canvas takes the window's new shape and the screens are laid out
+                        // again in the next frame; the round itself goes on untouched.
+                        FollowWindowSize(scene);
+                        redraw = true;
+                        break;
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
                         redraw = true;
                         break;
                     default:
@@ -174,6 +185,7 @@ bool SdlApp::Open(const WindowOptions& options, std::string* error) {
 int SdlApp::Run(Scene& scene) {
     Impl& m = *impl_;
     if (!m.window.IsOpen()) return 1;
+    m.FollowWindowSize(scene);
     sdl::FrameClock clock;
     bool firstStep = true;
     while (!gQuitRequested) {
