@@ -28,6 +28,15 @@ void DecisionHistogram::Add(double micros) {
     count_ += 1;
 }
 
+void DecisionHistogram::Merge(const DecisionHistogram& other) {
+    if (other.count_ == 0) return;
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+        counts_[i] += other.counts_[i];
+    smallest_ = count_ == 0 ? other.smallest_ : std::min(smallest_, other.smallest_);
+    largest_ = count_ == 0 ? other.largest_ : std::max(largest_, other.largest_);
+    count_ += other.count_;
+}
+
 double DecisionHistogram::Percentile(double fraction) const {
     if (count_ == 0) return 0.0;
     const double rank = std::ceil(fraction * double(count_));

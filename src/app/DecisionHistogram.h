@@ -18,6 +18,8 @@ class DecisionHistogram {
 
     // Counts one decision that took `micros` microseconds.
     void Add(double micros);
+    // Counts every decision `other` counted, as if each had been added here.
+    void Merge(const DecisionHistogram& other);
     std::uint64_t Count() const { return count_; }
     // The largest sample, exactly; 0 when there are none.
     double Max() const { return largest_; }

@@ -52,8 +52,9 @@ class GameContrl : public eng::Component, public GameRoutes, public GameScreens 
     GameContrl() = default;
     explicit GameContrl(const SceneRefs& refs);
 
-    // The one controller; set when it is created, before any component's first frame.
-    inline static GameContrl* gGameCtrl = nullptr;
+    // The one controller; set when it is created, before any component's first frame. One per
+    // thread, as scenes are (the simulator's threads each have one).
+    inline static thread_local GameContrl* gGameCtrl = nullptr;
 
     // The level of the round being played or last played; empty before the first game.
     std::shared_ptr<DataLevel> GetPresentLevel() const { return presentLevel; }

@@ -18,15 +18,13 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/GameContrl.h"
 #include "app/SimMatch.h"
 #include "app/SimOptions.h"
 #include "app/SimProgress.h"
+#include "app/SimRunner.h"
 #include "app/SimTrace.h"
 #include "data/DataLevels.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "rules/DataBoard.h"
 
@@ -158,6 +156,12 @@ std::optional<int> Parse(int argc, char** argv, SimOptions& options, std::ostrea
         ->option_text("FILE");
     app.add_option("--log-level", logLevel, "info, warn, error or off (default)")
         ->option_text("LEVEL");
+    options.jobs = SimRunner::AvailableProcessors();
+    app.add_option("--jobs", options.jobs,
+                   "threads that play the rounds, 1 to 256 (default: the processors this run may "
+                   "use); the rounds, the trace and the tally are the same for any number")
+        ->check(CLI::Range(1, 256))
+        ->option_text("N");
 
     try {
         app.parse(argc, argv);
@@ -197,13 +201,18 @@ Json TraceLine(const DataLevel& level, const SimMatch::Round& round) {
                 {"winList", round.winList}};
 }
 
+// Rounds played a second of wall time, to a tenth.
+double RoundsPerSecond(int games, double seconds) {
+    return seconds > 0.0 ? std::round(double(games) / seconds * 10.0) / 10.0 : 0.0;
+}
+
 // Microseconds shown to the clock's own resolution.
 double ToTheNanosecond(double micros) {
     return std::round(micros * 1000.0) / 1000.0;
 }
 
-Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimMatch& match) {
-    const SimMatch::Summary& s = match.summary();
+Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimRunner::Outcome& run) {
+    const SimMatch::Summary& s = run.summary;
     return Json{{"games", s.games},
                 {"o_wins", s.oWins},
                 {"x_wins", s.xWins},
@@ -221,13 +230,8 @@ Json SummaryJson(const SimOptions& options, const DataLevel& level, const SimMat
                 {"seed", options.seed},
                 {"o_decision_us_p50", ToTheNanosecond(s.oDecisions.Percentile(0.50))},
                 {"o_decision_us_p99", ToTheNanosecond(s.oDecisions.Percentile(0.99))},
-                {"o_decision_us_max", ToTheNanosecond(s.oDecisions.Max())}};
-}
-
-Define::Pieces OpenerOf(SimOpens opens, int round) {
-    if (opens == SimOpens::o) return Define::Pieces::O;
-    if (opens == SimOpens::x) return Define::Pieces::X;
-    return round % 2 == 0 ? Define::Pieces::O : Define::Pieces::X;
+                {"o_decision_us_max", ToTheNanosecond(s.oDecisions.Max())},
+                {"rounds_per_second", RoundsPerSecond(s.games, run.seconds)}};
 }
 
 }  // namespace
@@ -283,28 +287,24 @@ int RunSimCommand(int argc, char** argv, std::ostream& out, std::ostream& err, b
         return 2;
     }
     eng::log::ConfigureConsoleOnly(options.logLevel);
-    eng::random::Seed(options.seed);
 
-    eng::Scene scene;
-    GameContrl& ctrl = scene.CreateNode("GameContrl").AddComponent<GameContrl>();
-    ctrl.StartFightGame(level);
-    SimMatch match(*level, options.o);
+    SimRunner runner(options, *level);
     SimProgress progress(err, errIsTerminal, options.games, SimProgress::Clock::now());
-    for (int round = 0; round < options.games; ++round) {
-        const SimMatch::Round played = match.PlayRound(OpenerOf(options.opens, round));
-        if (!played.finished) {
-            progress.Finish();
-            err << "kinrow sim: round " << round + 1 << " stopped: a player found no legal move\n";
-            return 1;
-        }
+    const SimRunner::Outcome run = runner.Run([&](int round, const SimMatch::Round& played) {
         if (trace.IsOpen()) trace.AddLine(TraceLine(*level, played).dump());
         progress.Update(round + 1, SimProgress::Clock::now());
+    });
+    if (run.stoppedRound >= 0) {
+        progress.Finish();
+        err << "kinrow sim: round " << run.stoppedRound + 1
+            << " stopped: a player found no legal move\n";
+        return 1;
     }
     progress.Finish();
     eng::log::Flush();
     // A trace that could not be written whole costs the run its trace, not its summary.
     const bool traced = !trace.IsOpen() || trace.Finish();
-    out << SummaryJson(options, *level, match).dump() << std::endl;
+    out << SummaryJson(options, *level, run).dump() << std::endl;
     if (!out) {
         err << "kinrow sim: the summary cannot be written: the output is closed\n";
         return 1;

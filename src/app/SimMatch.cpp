@@ -95,6 +95,16 @@ void SimMatch::Tally(const Round& round) {
         summary_.draws += 1;
 }
 
+void SimMatch::Summary::Merge(const Summary& other) {
+    games += other.games;
+    oWins += other.oWins;
+    xWins += other.xWins;
+    draws += other.draws;
+    moves += other.moves;
+    decisions.Merge(other.decisions);
+    oDecisions.Merge(other.oDecisions);
+}
+
 double SimMatch::Percentile(const std::vector<double>& sorted, double fraction) {
     if (sorted.empty()) return 0.0;
     const double rank = std::ceil(fraction * double(sorted.size()));

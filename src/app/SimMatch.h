@@ -34,6 +34,9 @@ class SimMatch {
         std::int64_t moves = 0;
         DecisionHistogram decisions;   // the time of every decision of X
         DecisionHistogram oDecisions;  // the time of every decision of O
+
+        // Adds the rounds and decisions of `other`, as if they had been played here.
+        void Merge(const Summary& other);
     };
 
     // The level must be the controller's present level, where the board model reads it.

@@ -1,6 +1,6 @@
 #pragma once
 // What one `kinrow sim` run plays: the level, the number of rounds, O's player, who opens, the
-// seed and where the round trace goes.
+// seed, where the round trace goes and how many threads play.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +23,7 @@ struct SimOptions {
     SimOpens opens = SimOpens::alternate;
     std::uint64_t seed = 0;
     std::string trace;  // empty: no trace file
+    int jobs = 1;       // threads that play the rounds
     eng::log::Level logLevel = eng::log::Level::off;
 };
 

@@ -3,7 +3,9 @@
 // request on a holder node that survives scene reloads, reached through T::Instance().
 //
 // A new Scene is a new run of the application: what a type recorded in an earlier scene is
-// forgotten, so every test and every run starts with no services.
+// forgotten, so every test and every run starts with no services. A type's fields (instance,
+// lock, flag) are kept per thread, beside the thread's current scene: a thread that runs a scene
+// of its own (the simulator's) has services of its own, and the game's one thread sees no change.
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -54,7 +56,7 @@ class Singleton : public eng::Component {
         std::uint64_t epoch = 0;
     };
     static Statics& State() {
-        static Statics statics;
+        thread_local Statics statics;
         return statics;
     }
 };

@@ -230,11 +230,44 @@ void ClearCapture() {
     if (s.capture) s.capture->lines.clear();
 }
 
+namespace {
+thread_local HeldLines* tHolder = nullptr;
+}  // namespace
+
+void HeldLines::Add(Level level, std::string_view text) {
+    text_.append(text);
+    ends_.emplace_back(level, text_.size());
+}
+
+void HeldLines::WriteOut() {
+    std::size_t begin = 0;
+    for (const auto& [level, end] : ends_) {
+        WriteRaw(level, std::string_view(text_).substr(begin, end - begin));
+        begin = end;
+    }
+    clear();
+}
+
+void HeldLines::clear() {
+    text_.clear();
+    ends_.clear();
+}
+
+void HoldLinesOnThisThread(HeldLines* holder) {
+    tHolder = holder;
+}
+
 void Flush() {
+    // Held lines have reached no sink yet; whoever writes them out flushes.
+    if (tHolder) return;
     S().logger->flush();
 }
 
 void WriteRaw(Level level, std::string_view text) {
+    if (tHolder) {
+        tHolder->Add(level, text);
+        return;
+    }
     // Most lines hold no control character and go out as they are.
     if (!HasControls(text)) {
         S().logger->log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace eng::log {
@@ -58,6 +59,26 @@ void Flush();
 // EscapeControls), so a value from outside (a path, a script line, an online parameter) can
 // neither start a line of its own nor drive a terminal.
 void WriteRaw(Level level, std::string_view text);
+
+// Lines held back on one thread, to be written later, in an order the writer chooses: the
+// simulator's threads hold each round's lines and the calling thread writes them in round order.
+class HeldLines {
+  public:
+    void Add(Level level, std::string_view text);
+    // Writes every held line through WriteRaw, in the order held, and empties the holder.
+    void WriteOut();
+    bool empty() const { return ends_.empty(); }
+    void clear();
+
+  private:
+    std::string text_;  // the lines' texts one after another
+    std::vector<std::pair<Level, std::size_t>> ends_;
+};
+
+// From now on the lines the calling thread writes go into `holder` (which must outlive the
+// holding) instead of reaching any sink; nullptr ends the holding. Lines below the threshold are
+// still skipped before they are built.
+void HoldLinesOnThisThread(HeldLines* holder);
 
 // `text` with every control character written as an escape: "\n", "\r", "\t", "\x1b" (C0 and
 // DEL), "\u009b" (C1). Other bytes, UTF-8 included, are kept.

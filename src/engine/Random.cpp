@@ -8,8 +8,9 @@ struct State {
     std::mt19937_64 engine{0x6b696e726f77ULL};
     std::uint64_t draws = 0;
 };
+// One generator per thread: the simulator's threads each draw from a stream of their own.
 State& S() {
-    static State state;
+    thread_local State state;
     return state;
 }
 }  // namespace

@@ -1,14 +1,17 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 #include "engine/Log.h"
 
 namespace eng {
 namespace {
-Scene* gCurrent = nullptr;
-std::uint64_t gEpochs = 0;
+// Each thread has its own current scene, so threads that each run a world of their own (the
+// simulator's) never meet; the game runs on one.
+thread_local Scene* gCurrent = nullptr;
+std::atomic<std::uint64_t> gEpochs = 0;
 }  // namespace
 
 Scene::Scene() : root_(new Node(*this, "<scene>")), epoch_(++gEpochs), previous_(gCurrent) {

@@ -49,9 +49,11 @@ class Scene {
     // Destroys every node (their OnDestroy hooks run), as at application end.
     ~Scene();
 
-    // The scene of the running game (the most recently made one still alive).
+    // The scene of the running game: the most recently made one still alive on the calling
+    // thread.
     static Scene* Current();
-    // Counts scenes made in this process; a new scene is a new run of the application.
+    // Counts scenes made in this process, on every thread; a new scene is a new run of the
+    // application.
     std::uint64_t Epoch() const { return epoch_; }
 
     // Makes a new top-level node, active.

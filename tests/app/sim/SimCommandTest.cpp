@@ -111,6 +111,9 @@ TEST_F(SimTest, BadOptionsAreRefusedWithAMessageAndExitTwo) {
         {{"--size", "5", "--line", "4", "--grade", "3"},
          "--grade 3 is not one of easy, medium, hard"},
         {{"--level", "1", "--games", "0"}, "--games"},
+        {{"--level", "1", "--jobs", "0"}, "--jobs"},
+        {{"--level", "1", "--jobs", "257"}, "--jobs"},
+        {{"--level", "1", "--jobs", "all"}, "--jobs"},
         {{"--level", "1", "--seed", "many"}, "--seed"},
         {{"--level", "1", "--seed", "-5"}, "--seed: '-5' is not a whole number from 0 to"},
         {{"--level", "1", "--seed", "99999999999999999999999"}, "is not a whole number"},
@@ -147,7 +150,7 @@ TEST_F(SimTest, HelpListsTheOptions) {
     const Result r = Sim({"--help"});
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--level", "--size", "--line", "--grade", "--games", "--o",
-                               "--opens", "--seed", "--trace", "--log-level"})
+                               "--opens", "--seed", "--trace", "--log-level", "--jobs"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     for (const char* choices : {"--grade easy|medium|hard", "--o random|greedy|computer|advisor",
                                 "--opens o|x|alternate"})
