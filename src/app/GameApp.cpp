@@ -12,6 +12,7 @@
 #include "app/InstanceLock.h"
 #include "app/RaiseDoor.h"
 #include "app/ScriptRunner.h"
+#include "data/RecordJson.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -53,9 +54,12 @@ void SetUpLog(const fs::path& dir, const std::string& consoleLevelName) {
 // Installs the saved progress of `dir`; says so when it will not outlive the run.
 void OpenStore(const fs::path& dir) {
     auto opened = eng::PreferenceStore::OpenInDataDir(dir);
-    if (opened.mode != eng::PreferenceStore::Mode::persistent) {
+    if (opened.mode != eng::PreferenceStore::Mode::persistent || !opened.message.empty()) {
         Tell(eng::log::Level::warn, opened.message);
     }
+    // A record set while another program held the database joins the stored one when it is
+    // read: what was stored is kept, with this run's changes added.
+    opened.store->SetMerge(&RecordJson::MergeChanges);
     eng::PreferenceStore::SetCurrent(std::move(opened.store));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/prefs/PreferenceRetry.h"
 #include "engine/widgets/EventSystem.h"
 #include "ui/templates/SceneViews.h"
 #include "ui/templates/ScreenShape.h"
@@ -34,5 +35,8 @@ GameContrl& GameScene::Build(eng::Scene& scene) {
     refs.music = &music;
     refs.sound = &sound;
     refs.screens = screens;
-    return root.AddComponent<GameContrl>(refs);
+    GameContrl& controller = root.AddComponent<GameContrl>(refs);
+    // Saving that waits for another program's lock is retried beside the frames.
+    root.AddComponent<eng::PreferenceRetry>();
+    return controller;
 }

@@ -1,5 +1,6 @@
 #include "data/RecordJson.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -12,7 +13,64 @@ std::string Shown(const nlohmann::ordered_json& value) {
     return text;
 }
 
+using Json = nlohmann::ordered_json;
+
+// Applies the change from `base` to `mine` onto `theirs`; false when their shapes differ.
+bool Merge(const Json& theirs, const Json& base, const Json& mine, Json& out) {
+    if (mine == base) {
+        out = theirs;
+        return true;
+    }
+    if (mine.is_number_integer() && base.is_number_integer() && theirs.is_number_integer()) {
+        using Limits = std::numeric_limits<std::int32_t>;
+        const long long sum =
+            theirs.get<long long>() + mine.get<long long>() - base.get<long long>();
+        out = std::clamp<long long>(sum, Limits::min(), Limits::max());
+        return true;
+    }
+    if (mine.is_object() && base.is_object()) {
+        if (!theirs.is_object()) return false;
+        out = theirs;
+        for (const auto& [name, value] : mine.items()) {
+            const auto before = base.find(name);
+            const auto stored = theirs.find(name);
+            if (before == base.end() || stored == theirs.end()) {
+                out[name] = value;
+            } else if (!Merge(*stored, *before, value, out[name])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (mine.is_array() && base.is_array()) {
+        if (!theirs.is_array() || mine.size() != base.size()) return false;
+        out = theirs;
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            if (i >= theirs.size())
+                out.push_back(mine[i]);
+            else if (!Merge(theirs[i], base[i], mine[i], out[i]))
+                return false;
+        }
+        return true;
+    }
+    if (mine.type() != base.type()) return false;
+    out = mine;
+    return true;
+}
+
 }  // namespace
+
+std::optional<std::string> RecordJson::MergeChanges(std::string_view theirs, std::string_view base,
+                                                    std::string_view mine) {
+    std::string why;
+    const auto stored = Parse(theirs, why);
+    const auto from = Parse(base, why);
+    const auto to = Parse(mine, why);
+    if (!stored || !from || !to) return std::nullopt;
+    Json merged;
+    if (!Merge(*stored, *from, *to, merged)) return std::nullopt;
+    return merged.dump();
+}
 
 std::optional<nlohmann::ordered_json> RecordJson::Parse(std::string_view text, std::string& why) {
     if (text.size() > kMaxTextBytes) {

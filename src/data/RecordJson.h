@@ -22,6 +22,14 @@ class RecordJson {
     // strings; stops counting once `limit` is passed.
     static int NestingDepth(std::string_view text, int limit);
 
+    // The stored text `theirs` with the changes that took `base` to `mine`, for a record the game
+    // began from `base` without having read what was stored: members where `mine` equals `base`
+    // keep the stored value, an integer changed by d becomes the stored one plus d (a count of
+    // wins made meanwhile adds to the stored count), any other changed value becomes `mine`'s.
+    // Empty when the texts cannot be read or their shapes differ (the stored one then stays).
+    static std::optional<std::string> MergeChanges(std::string_view theirs, std::string_view base,
+                                                   std::string_view mine);
+
     // Sets `out` from member `name` of `object` when it is present. False with `why` set when it
     // is present but not an integer within 32 bits or not a boolean.
     static bool ReadInt(const nlohmann::ordered_json& object, const char* name, std::int32_t& out,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "support/DatabaseHolder.h"
 #include "support/KinrowProcess.h"
 
 namespace {
@@ -64,6 +65,99 @@ TEST(SaveNoticeProgram, TheMenuTellsWhyProgressIsNotSaved) {
         EXPECT_NE(ReadAll(data / "kinrow.log").find("[UISaveNotice] Told the player: "),
                   std::string::npos);
     }
+}
+
+// A headless game on a script pipe: the test writes commands and reads answers as it goes.
+class PipedGame {
+  public:
+    PipedGame(const fs::path& data, const fs::path& home) {
+        int toGame[2], fromGame[2];
+        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(toGame[0], 0);
+            ::dup2(fromGame[1], 1);
+            ::close(toGame[1]);
+            ::close(fromGame[0]);
+            ::setenv("HOME", home.c_str(), 1);
+            ::alarm(kKinrowRunSeconds);
+            const std::string binary = KinrowBinary();
+            ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", data.c_str(),
+                    "--seed", "1", "--script", "-", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toGame[0]);
+        ::close(fromGame[1]);
+        script_ = toGame[1];
+        answers_ = fromGame[0];
+    }
+    ~PipedGame() { Finish(); }
+    // Sends `commands`, then reads the one answer line the last of them gives.
+    std::string Ask(const std::string& commands) {
+        if (::write(script_, commands.data(), commands.size()) != ssize_t(commands.size()))
+            return {};
+        std::string line;
+        char c = 0;
+        while (::read(answers_, &c, 1) == 1 && c != '\n')
+            line.push_back(c);
+        return line;
+    }
+    int Finish() {
+        if (pid_ <= 0) return -1;
+        ::close(script_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(answers_);
+        pid_ = -1;
+        return testsupport::ExitCodeOf(status);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int script_ = -1;
+    int answers_ = -1;
+};
+
+// Another program holds the save file as the game starts: the banner says so at once, the game
+// plays on, and when the file is free the banner goes away and what changed is saved.
+TEST(SaveNoticeProgram, TheBannerSaysAnotherProgramHoldsTheFileUntilItIsFree) {
+    TempDir scratch;
+    const fs::path data = scratch.path() / "data";
+    ASSERT_EQ(
+        RunKinrow({"--headless", "--data-dir", data.string(), "--script", "-"}, "tick 2\n", scratch)
+            .exitCode,
+        0);
+    DatabaseHolder holder(data / "prefs.sqlite3");
+    ASSERT_TRUE(holder.Held());
+    PipedGame game(data, scratch.path());
+    const Json shown = Json::parse(game.Ask("tick 2\nwait 0.5\ndump UIMenu/SaveNotice/Dismiss\n"));
+    EXPECT_TRUE(holder.StillHolding()) << "the start waited for the other program";
+    EXPECT_EQ(shown["active"], true);
+    EXPECT_EQ(shown["children"][1]["text"], "Another program is using the save file");
+    // The player switches the music off meanwhile.
+    const Json options =
+        Json::parse(game.Ask("click UIMenu/Options\nwait 0.5\nclick UITipOptions/Music\nkey back\n"
+                             "wait 0.5\nstate\n"));
+    EXPECT_EQ(options["dialogs"], Json::array({"UIMenu"}));
+
+    holder.Release();
+    const Json after = Json::parse(game.Ask("wait 1\ndump UIMenu/SaveNotice/Dismiss\n"));
+    EXPECT_EQ(after["active"], false);
+    EXPECT_EQ(game.Finish(), 0);
+    sqlite3* db = nullptr;
+    sqlite3_open((data / "prefs.sqlite3").c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'DataSettingSave'", -1, &stmt,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                 R"({"music":false,"sound":true})");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    const std::string log = ReadAll(data / "kinrow.log");
+    EXPECT_NE(log.find("[UISaveNotice] No longer holds: Progress is not being saved: another "
+                       "program is using the save file"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -158,4 +158,34 @@ TEST_F(DiskFull, EachRecordNotSavedSaysSoOnceAndGoesOutWithItsNextSave) {
               std::string::npos);
 }
 
+// A first run on a full disk: the database file the game makes cannot be given its table. The
+// player is told the disk is full, and that file (only that one) is removed, so the next run,
+// with room again, starts from nothing rather than from an empty file left behind.
+TEST_F(DiskFull, AFirstRunRemovesOnlyTheFileItMadeAndSaysTheDiskIsFull) {
+    const int code = testdata::RunInChild([&] {
+        LimitFiles(1);  // nothing can be written to any file
+        auto opened = PreferenceStore::OpenInDataDir(dir.path());
+        if (opened.mode != PreferenceStore::Mode::memoryOnly) return 1;
+        if (opened.store->Notices() !=
+            std::vector<std::string>{"Progress is not being saved: the disk is full"})
+            return 2;
+        if (opened.message.find("the file the game made for it is removed") == std::string::npos)
+            return 3;
+        if (std::filesystem::exists(dir / "prefs.sqlite3")) return 4;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(testdata::FilesStartingWith(dir.path(), "prefs").size(), 0u);
+
+    // An empty file that was there before the run is not the game's to remove.
+    testdata::WriteFile(dir / "prefs.sqlite3", "");
+    const int kept = testdata::RunInChild([&] {
+        LimitFiles(1);
+        auto opened = PreferenceStore::OpenInDataDir(dir.path());
+        return opened.mode == PreferenceStore::Mode::memoryOnly ? 0 : 1;
+    });
+    EXPECT_EQ(kept, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -55,6 +58,29 @@ FileKind Inspect(const std::filesystem::path& file) {
                                                                       : FileKind::notDatabase;
 }
 
+struct FileId {
+    dev_t device;
+    ino_t inode;
+};
+
+// Creates `file` empty (SQLite takes an empty file for an empty database); its identity, or
+// nothing when it could not be made (it is then left to SQLite).
+std::optional<FileId> MakeEmpty(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (!known) return std::nullopt;
+    return FileId{info.st_dev, info.st_ino};
+}
+
+bool IsFile(const std::filesystem::path& file, const FileId& id) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == id.device &&
+           info.st_ino == id.inode;
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(std::filesystem::path dir) {
@@ -66,8 +92,15 @@ PreferenceStore& PreferenceStore::Current() {
 }
 
 void PreferenceStore::AddNotice(std::string text) {
-    if (std::find(notices_.begin(), notices_.end(), text) == notices_.end())
-        notices_.push_back(std::move(text));
+    for (std::size_t i = 0; i < notices_.size(); ++i)
+        if (notices_[i] == text && !withdrawn_[i]) return;
+    notices_.push_back(std::move(text));
+    withdrawn_.push_back(false);
+}
+
+void PreferenceStore::WithdrawNotice(const std::string& text) {
+    for (std::size_t i = 0; i < notices_.size(); ++i)
+        if (notices_[i] == text) withdrawn_[i] = true;
 }
 
 void PreferenceStore::SetCurrent(std::unique_ptr<PreferenceStore> store) {
@@ -99,13 +132,27 @@ PreferenceStore::OpenResult PreferenceStore::OpenInDataDir(const std::filesystem
         return MemoryOnly(dir, "The data dir " + dir.string() + " cannot be written.",
                           kReadOnlyNotice);
 
-    std::string error;
-    auto store = SqlitePreferenceStore::Open(file, !writable, error);
-    if (!store)
+    // A file the game makes itself is known by its identity, so that only that one is removed
+    // when it cannot be made into a database.
+    const std::optional<FileId> made =
+        kind == FileKind::missing && writable ? MakeEmpty(file) : std::nullopt;
+    std::string error, notice;
+    auto store = SqlitePreferenceStore::Open(file, !writable, error, &notice);
+    if (!store) {
+        const bool removed = made && IsFile(file, *made) && ::unlink(file.c_str()) == 0;
         return MemoryOnly(dir,
                           "The preference file " + file.string() + " cannot be used (" + error +
-                              "); it is left as it is.",
-                          "the save file cannot be used");
+                              (removed ? "); the file the game made for it is removed."
+                                       : "); it is left as it is."),
+                          notice.c_str());
+    }
+    if (store->WaitingForDatabase()) {
+        store->AddNotice(std::string(kNotSavedNotice) + kInUseNotice);
+        return {std::move(store), Mode::persistent,
+                "The preference file " + file.string() +
+                    " is held by another program: the game goes on with its records unread, "
+                    "and reads them and saves what changed as soon as it is free."};
+    }
     if (store->StoreMode() == Mode::readOnly) {
         store->AddNotice(std::string(kNotSavedNotice) + kReadOnlyNotice);
         return {std::move(store), Mode::readOnly,

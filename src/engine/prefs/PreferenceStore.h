@@ -2,7 +2,9 @@
 // String keys to string values that outlive the run. The game's services read and write the
 // store that Current() names; main opens the SQLite store in the data dir and installs it.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +58,32 @@ class PreferenceStore {
     // not be overwritten (it could not be copied aside). A store that writes nothing ignores it.
     virtual void KeepInMemory(std::string_view key) { (void)key; }
 
+    // How a record the game set while the stored one could not be read (another program held
+    // the database) is joined with it once it can: given the stored text, the first text set
+    // in this run and the latest, the text to store. Empty when they cannot be joined; the
+    // stored text is then left as it is and this run's changes stay in memory.
+    using Merge = std::function<std::optional<std::string>(
+        std::string_view stored, std::string_view first, std::string_view latest)>;
+    virtual void SetMerge(Merge merge) { (void)merge; }
+    // Whether something waits for the database to be free again: its records not read yet, or
+    // a save it refused for another program's lock.
+    virtual bool NeedsRetry() const { return false; }
+    // Tries that again without waiting: reads the records and saves what is pending as soon as
+    // the database lets it. True when it is all done. For the frame loop, now and then.
+    virtual bool Retry() { return false; }
+
     // Records what the player must be told about saving (why progress is not being saved); the
-    // game shows each notice once in its window. A text already recorded is not added again.
+    // game shows each notice once in its window. A text already recorded and not withdrawn is
+    // not added again.
     void AddNotice(std::string text);
     // Every notice so far, oldest first.
     const std::vector<std::string>& Notices() const { return notices_; }
+    // The notice no longer holds (saving works again): a banner showing it goes away. Recorded
+    // again later, it is shown again.
+    void WithdrawNotice(const std::string& text);
+    bool IsWithdrawn(std::size_t index) const {
+        return index < withdrawn_.size() && withdrawn_[index];
+    }
 
     // A store that keeps values for this run only; `dir` is the data dir it stands in for.
     static std::unique_ptr<PreferenceStore> InMemory(std::filesystem::path dir = {});
@@ -76,11 +99,13 @@ class PreferenceStore {
 
   private:
     std::vector<std::string> notices_;
+    std::vector<bool> withdrawn_;  // beside notices_
 };
 
 // How every notice about saving begins, and the reason a store that cannot write gives.
 inline constexpr const char* kNotSavedNotice = "Progress is not being saved: ";
 inline constexpr const char* kReadOnlyNotice = "the data dir is read-only";
+inline constexpr const char* kInUseNotice = "another program is using the save file";
 
 // The name of the database file in the data dir.
 inline constexpr const char* kPreferenceFileName = "prefs.sqlite3";

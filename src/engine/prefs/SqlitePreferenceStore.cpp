@@ -15,6 +15,9 @@ namespace eng {
 
 namespace {
 
+constexpr const char* kHeldMessage =
+    "another program holds the database (it is locked), so it cannot be read yet";
+
 // Frees a prepared statement however the function using it returns.
 struct Statement {
     sqlite3_stmt* handle = nullptr;
@@ -39,20 +42,33 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
-    const std::filesystem::path& file, bool readOnly, std::string& error) {
+    const std::filesystem::path& file, bool readOnly, std::string& error, std::string* notice) {
     sqlite3* db = nullptr;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
+        if (notice) *notice = "the save file cannot be used";
         return nullptr;
     }
     // A file that only opens for reading (its permissions) is used read-only, not failed on.
     readOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
     std::unique_ptr<SqlitePreferenceStore> store(
         new SqlitePreferenceStore(db, file.parent_path(), readOnly));
-    if (!store->Prepare(error) || !store->ReadAll(error)) return nullptr;
-    return store;
+    sqlite3_busy_handler(db, &SqlitePreferenceStore::OnBusy, store.get());
+    sqlite3_extended_result_codes(db, 1);
+    // Start-up waits no longer for another program than a frame would.
+    store->StartWaiting(kBusyWaitMs);
+    if (store->ReadDatabase(error)) return store;
+    if (store->HeldElsewhere()) {
+        // Read once the holder lets go (Retry); meanwhile the run goes on in memory.
+        store->unread_ = true;
+        store->lastError_ = kHeldMessage;
+        store->lastCode_ = SQLITE_BUSY;
+        return store;
+    }
+    if (notice) *notice = store->OpenFailureNotice();
+    return nullptr;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::filesystem::path dir, bool readOnly)
@@ -62,22 +78,34 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     sqlite3_close(db_);
 }
 
-bool SqlitePreferenceStore::Prepare(std::string& error) {
-    sqlite3_busy_handler(db_, &SqlitePreferenceStore::OnBusy, this);
-    sqlite3_extended_result_codes(db_, 1);
-    StartWaiting(kOpenWaitMs);
+bool SqlitePreferenceStore::ReadDatabase(std::string& error) {
     // Before anything is written to the file, so a refused one is left exactly as it was.
     error = ShapeProblem();
     if (!error.empty()) return false;
-    if (readOnly_) return true;
-    // The rollback journal keeps the database readable from a read-only dir; FULL syncs the
-    // journal and the database before a commit returns.
-    const bool ok = Execute("PRAGMA journal_mode=DELETE") && Execute("PRAGMA synchronous=FULL") &&
-                    Execute(
-                        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
-                        "value TEXT NOT NULL)");
-    if (!ok) error = DatabaseError();
-    return ok;
+    if (!readOnly_) {
+        // The rollback journal keeps the database readable from a read-only dir; FULL syncs the
+        // journal and the database before a commit returns.
+        const bool ok =
+            Execute("PRAGMA journal_mode=DELETE") && Execute("PRAGMA synchronous=FULL") &&
+            Execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        if (!ok) {
+            error = DatabaseError();
+            return false;
+        }
+    }
+    return ReadAll(error);
+}
+
+bool SqlitePreferenceStore::HeldElsewhere() const {
+    const int code = sqlite3_errcode(db_) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+std::string SqlitePreferenceStore::OpenFailureNotice() {
+    lastCode_ = sqlite3_extended_errcode(db_);
+    lastErrno_ = sqlite3_system_errno(db_);
+    const std::string notice = FailureNotice();
+    return notice == "the disk is full" ? notice : "the save file cannot be used";
 }
 
 std::string SqlitePreferenceStore::ShapeProblem() {
@@ -218,8 +246,11 @@ bool SqlitePreferenceStore::ReadAll(std::string& error) {
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key) {
+    if (auto set = joined_.find(key); set != joined_.end()) return set->second.latest;
     if (auto set = pending_.find(key); set != pending_.end()) return set->second;
     if (auto set = memoryOnly_.find(key); set != memoryOnly_.end()) return set->second;
+    // Nothing can be read yet: the game starts this record as on a first run.
+    if (unread_ || gaveUp_) return {};
     StartWaiting();
     std::string value;
     bool found = false;
@@ -259,13 +290,109 @@ std::string SqlitePreferenceStore::NotText(std::string_view key) const {
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    auto& target = keptInMemory_.count(key) != 0 ? memoryOnly_ : pending_;
-    target.insert_or_assign(std::string(key), std::string(value));
+    if (gaveUp_ || keptInMemory_.count(key) != 0) {
+        memoryOnly_.insert_or_assign(std::string(key), std::string(value));
+        return;
+    }
+    if (unread_) {
+        auto& texts = setWhileUnread_[std::string(key)];
+        if (texts.empty() || texts.back() != value) texts.emplace_back(value);
+    }
+    if (auto set = joined_.find(key); set != joined_.end()) {
+        // Each change is applied to what goes out, as it is made.
+        auto merged = merge_ ? merge_(set->second.merged, set->second.latest, value) : std::nullopt;
+        set->second.latest = std::string(value);
+        if (!merged) {
+            joined_.erase(set);
+            KeepInMemory(key);
+            memoryOnly_.insert_or_assign(std::string(key), std::string(value));
+            return;
+        }
+        set->second.merged = *merged;
+        pending_.insert_or_assign(std::string(key), std::move(*merged));
+        return;
+    }
+    pending_.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool SqlitePreferenceStore::NeedsRetry() const {
+    if (gaveUp_) return false;
+    return unread_ || (!readOnly_ && !pending_.empty() && (lastCode_ & 0xff) == SQLITE_BUSY &&
+                       !lastError_.empty());
+}
+
+bool SqlitePreferenceStore::Retry() {
+    if (!NeedsRetry()) return false;
+    // Never waits: the frame loop calls it.
+    return SaveWaiting(0);
+}
+
+bool SqlitePreferenceStore::ReadWhenFree(int milliseconds) {
+    StartWaiting(milliseconds);
+    std::string error;
+    if (!ReadDatabase(error)) {
+        if (HeldElsewhere()) {
+            lastError_ = kHeldMessage;
+            lastCode_ = SQLITE_BUSY;
+            return false;
+        }
+        GiveUp(error);
+        return false;
+    }
+    unread_ = false;
+    int joined = 0;
+    for (auto& [key, texts] : setWhileUnread_) {
+        auto stored = known_.find(key);
+        auto latest = pending_.find(key);
+        if (stored == known_.end() || latest == pending_.end()) continue;
+        // Each change of the run, in order, on top of what is stored: a switch turned off and on
+        // again ends on, a count raised twice is raised by both.
+        std::optional<std::string> merged = stored->second;
+        for (std::size_t i = 1; merged && i < texts.size(); ++i)
+            merged = merge_ ? merge_(*merged, texts[i - 1], texts[i]) : std::nullopt;
+        if (!merged) {
+            log::Warning("[PreferenceStore] The stored record \"", key,
+                         "\" cannot be joined with the changes made while it could not be read; "
+                         "it is left as it is and those changes are kept for this run only");
+            KeepInMemory(key);
+            continue;
+        }
+        joined_.insert_or_assign(key, Joined{*merged, latest->second});
+        latest->second = std::move(*merged);
+        ++joined;
+    }
+    setWhileUnread_.clear();
+    log::Info("[PreferenceStore] The save file is free again: its records are read, ", joined,
+              " joined with the changes made meanwhile");
+    return true;
+}
+
+void SqlitePreferenceStore::GiveUp(const std::string& error) {
+    gaveUp_ = true;
+    unread_ = false;
+    for (auto& [key, value] : pending_)
+        memoryOnly_.insert_or_assign(key, std::move(value));
+    pending_.clear();
+    lastError_.clear();
+    log::Error("[PreferenceStore] The preference file ", dir_.string(), "/", kPreferenceFileName,
+               " cannot be used (", error, "); progress is not being saved in this run");
+    WithdrawNotice(std::string(kNotSavedNotice) + kInUseNotice);
+    AddNotice(std::string(kNotSavedNotice) + "the save file cannot be used");
 }
 
 bool SqlitePreferenceStore::SaveWaiting(int milliseconds) {
+    if (gaveUp_) return true;  // memory only, as told
+    if (unread_) {
+        // While the records are unread a save in a frame does not wait at all: the game saves
+        // several times as it starts. The last save of the run waits as long as it may.
+        if (!ReadWhenFree(milliseconds >= kOpenWaitMs ? milliseconds : 0)) {
+            if (!gaveUp_) AddNotice(std::string(kNotSavedNotice) + kInUseNotice);
+            return gaveUp_;
+        }
+    }
     if (pending_.empty()) {
         lastError_.clear();
+        WithdrawFailures();
         return true;
     }
     if (readOnly_) {
@@ -276,6 +403,7 @@ bool SqlitePreferenceStore::SaveWaiting(int milliseconds) {
     }
     StartWaiting(milliseconds);
     if (!WritePending()) {
+        failures_.insert(kNotSavedNotice + FailureNotice());
         AddNotice(kNotSavedNotice + FailureNotice());
         return false;
     }
@@ -283,7 +411,15 @@ bool SqlitePreferenceStore::SaveWaiting(int milliseconds) {
         known_.insert_or_assign(key, std::move(value));
     pending_.clear();
     lastError_.clear();
+    WithdrawFailures();
     return true;
+}
+
+void SqlitePreferenceStore::WithdrawFailures() {
+    failures_.insert(std::string(kNotSavedNotice) + kInUseNotice);
+    for (const std::string& notice : failures_)
+        WithdrawNotice(notice);
+    failures_.clear();
 }
 
 bool SqlitePreferenceStore::WritePending() {

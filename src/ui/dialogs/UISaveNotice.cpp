@@ -21,8 +21,10 @@ void UISaveNotice::SplitNotice(const std::string& notice, std::string& headline,
 }
 
 bool UISaveNotice::NeedsTick() const {
-    return mBanner && !mBanner->ActiveSelf() &&
-           shown_ < eng::PreferenceStore::Current().Notices().size();
+    if (!mBanner) return false;
+    const eng::PreferenceStore& store = eng::PreferenceStore::Current();
+    if (mBanner->ActiveSelf()) return shown_ > 0 && store.IsWithdrawn(shown_ - 1);
+    return shown_ < store.Notices().size();
 }
 
 void UISaveNotice::OnStart() {
@@ -31,12 +33,25 @@ void UISaveNotice::OnStart() {
 }
 
 void UISaveNotice::OnTick() {
+    HideWithdrawn();
     ShowNext();
+}
+
+void UISaveNotice::HideWithdrawn() {
+    if (!mBanner || !mBanner->ActiveSelf() || shown_ == 0) return;
+    const eng::PreferenceStore& store = eng::PreferenceStore::Current();
+    if (!store.IsWithdrawn(shown_ - 1)) return;
+    mBanner->SetActive(false);
+    eng::log::Info("[UISaveNotice] No longer holds: ", store.Notices()[shown_ - 1]);
 }
 
 void UISaveNotice::ShowNext() {
     if (!mBanner || mBanner->ActiveSelf()) return;
-    const auto& notices = eng::PreferenceStore::Current().Notices();
+    const eng::PreferenceStore& store = eng::PreferenceStore::Current();
+    const auto& notices = store.Notices();
+    // One that no longer holds is not shown at all.
+    while (shown_ < notices.size() && store.IsWithdrawn(shown_))
+        ++shown_;
     if (shown_ >= notices.size()) return;
     const std::string& notice = notices[shown_++];
     std::string headline, reason;

@@ -2,7 +2,8 @@
 // Tells the player, in the window, when progress is not being saved (the preference store's
 // notices: an unusable or read-only data dir, a full disk, a saved record set aside). Each
 // notice is shown once, in a banner the player dismisses by pressing it; the next one, if any,
-// follows. What is shown is also logged.
+// follows. A notice that no longer holds (saving works again) is taken down, or never shown.
+// What is shown is also logged.
 #include <cstddef>
 #include <string>
 
@@ -36,6 +37,7 @@ class UISaveNotice : public eng::Component {
     void OnTick() override;
 
   private:
+    void HideWithdrawn();
     void ShowNext();
 
     std::size_t shown_ = 0;
