@@ -18,6 +18,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/FontFile.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "platform/DesktopActivity.h"
@@ -144,6 +145,14 @@ int GameApp::Run(int argc, char** argv) {
         SayOnStderr(assets.error);
         return kCannotRun;
     }
+    // A file that is there but cannot be drawn (cut short, not art at all) is refused as a
+    // missing one is: its pieces would be invisible.
+    if (const auto undrawable = GameAssets::Undrawable(assets.dir); !undrawable.empty()) {
+        SayOnStderr("the game's files in " + assets.dir.string() + " are damaged: " +
+                    GameAssets::Listed(undrawable) + (undrawable.size() == 1 ? " is" : " are") +
+                    " not art the game can draw; reinstall the game");
+        return kCannotRun;
+    }
 
     std::string error;
     const fs::path dir = DataDir::Resolve(options.dataDir, &error);
@@ -172,11 +181,24 @@ int GameApp::Run(int argc, char** argv) {
     if (locked == InstanceLock::Outcome::failed) {
         Tell(eng::log::Level::warn, lockMessage + "; going on without the one-game guard");
     }
+    eng::Assets::SetRoot(assets.dir.string());
+    eng::log::Info("Assets from ", assets.dir.string());
+    // A sound that does not decode is told, and the game plays on without it.
+    for (const std::string& sound : GameAssets::Undecodable(assets.dir))
+        Tell(eng::log::Level::error, "the sound file " + sound + " does not decode");
+    // Without a font no text can be drawn: the game is refused, as it is without its art.
+    for (bool bold : {false, true}) {
+        if (!eng::sdl::FontFile::For(bold).path.empty()) continue;
+        Tell(eng::log::Level::error, std::string("no usable ") + (bold ? "bold " : "") +
+                                         "font: " + eng::Assets::FontSearchDescription(bold) +
+                                         "; install fonts-dejavu-core");
+        eng::log::Info("Kinrow ends with exit code ", kCannotRun);
+        eng::log::Flush();
+        return kCannotRun;
+    }
     OpenStore(dir);
     SeedRandom(options);
     DesktopActivity::Configure(dir);
-    eng::Assets::SetRoot(assets.dir.string());
-    eng::log::Info("Assets from ", assets.dir.string());
 
     int code = 0;
     {

@@ -24,6 +24,13 @@ class GameAssets {
     // The shipped files (paths relative to the folder) that are missing, empty or not regular
     // files in `dir`.
     static std::vector<std::string> Missing(const std::filesystem::path& dir);
+    // The shipped art files in `dir` that cannot be drawn (they do not decode, or decode to
+    // nothing), each as "art/FILE (why)".
+    static std::vector<std::string> Undrawable(const std::filesystem::path& dir);
+    // The shipped sound files in `dir` that do not decode, each as "sounds/FILE (why)".
+    static std::vector<std::string> Undecodable(const std::filesystem::path& dir);
+    // Lists two or more items as "a, b and c".
+    static std::string Listed(const std::vector<std::string>& items);
     // Every file the game ships in its assets folder, as paths relative to it.
     static const std::vector<std::string>& Manifest();
 };

@@ -1,5 +1,6 @@
 #include "engine/Assets.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>
@@ -19,16 +20,21 @@ bool IsFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
-// Any font file named like one of `names` below `dir` (the first found, in directory order).
-std::string SearchTree(const fs::path& dir, const std::vector<std::string>& names) {
+// Every font file named like one of `names` below `dir`, name by name, each in directory order.
+void SearchTree(const fs::path& dir, const std::vector<std::string>& names,
+                std::vector<std::string>& found) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return {};
+    if (!fs::is_directory(dir, ec)) return;
     for (const std::string& name : names) {
         fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
         for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->path().filename() == name && IsFile(it->path())) return it->path().string();
+            if (it->path().filename() == name && IsFile(it->path()))
+                found.push_back(it->path().string());
     }
-    return {};
+}
+
+std::string FaceOf(bool bold) {
+    return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
 }
 }  // namespace
 
@@ -51,26 +57,47 @@ fs::path Assets::ExecutablePath() {
     return ec ? fs::path{} : exe;
 }
 
-std::string Assets::FindFont(bool bold, std::string* error) {
-    const std::string face = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+std::vector<std::string> Assets::FontCandidates(bool bold) {
+    const std::string face = FaceOf(bold);
     const std::vector<std::string> names =
         bold ? std::vector<std::string>{face, "LiberationSans-Bold.ttf", "FreeSansBold.ttf",
                                         "NotoSans-Bold.ttf", "DejaVuSans.ttf"}
              : std::vector<std::string>{face, "LiberationSans-Regular.ttf", "FreeSans.ttf",
                                         "NotoSans-Regular.ttf"};
+    std::vector<std::string> found;
     const std::array<fs::path, 2> direct = {fs::path(RootPath()) / "fonts" / face,
                                             fs::path("/usr/share/fonts/truetype/dejavu") / face};
     for (const fs::path& p : direct)
-        if (IsFile(p)) return p.string();
+        if (IsFile(p)) found.push_back(p.string());
     const std::array<fs::path, 4> trees = {fs::path(RootPath()) / "fonts", "/usr/share/fonts",
                                            "/usr/local/share/fonts", "/usr/share/fonts/truetype"};
     for (const fs::path& dir : trees)
-        if (std::string found = SearchTree(dir, names); !found.empty()) return found;
-    if (error)
-        *error = "no font found: looked for " + face + " (package fonts-dejavu-core) in " +
-                 (fs::path(RootPath()) / "fonts").string() +
-                 " and /usr/share/fonts/truetype/dejavu, then for other sans fonts under "
-                 "/usr/share/fonts and /usr/local/share/fonts";
+        SearchTree(dir, names, found);
+    // Each file once, by where it really is, in the order first found.
+    std::vector<std::string> unique;
+    std::vector<fs::path> seen;
+    for (const std::string& file : found) {
+        std::error_code ec;
+        fs::path real = fs::weakly_canonical(file, ec);
+        if (ec) real = file;
+        if (std::find(seen.begin(), seen.end(), real) != seen.end()) continue;
+        seen.push_back(real);
+        unique.push_back(file);
+    }
+    return unique;
+}
+
+std::string Assets::FontSearchDescription(bool bold) {
+    return "looked for " + FaceOf(bold) + " (package fonts-dejavu-core) in " +
+           (fs::path(RootPath()) / "fonts").string() +
+           " and /usr/share/fonts/truetype/dejavu, then for other sans fonts under "
+           "/usr/share/fonts and /usr/local/share/fonts";
+}
+
+std::string Assets::FindFont(bool bold, std::string* error) {
+    const std::vector<std::string> candidates = FontCandidates(bold);
+    if (!candidates.empty()) return candidates.front();
+    if (error) *error = "no font found: " + FontSearchDescription(bold);
     return {};
 }
 

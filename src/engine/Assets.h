@@ -2,6 +2,7 @@
 // Where the game's files are: the assets folder (art, sounds) and the font the texts are set in.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -17,10 +18,15 @@ class Assets {
     // system does not say.
     static std::filesystem::path ExecutablePath();
 
-    // A usable font file: "fonts/" in the assets folder first, then DejaVu Sans where Debian puts
-    // it, then any other common sans font on the system. Empty, with `error` saying what was
+    // A font file: "fonts/" in the assets folder first, then DejaVu Sans where Debian puts it,
+    // then any other common sans font on the system. Empty, with `error` saying what was
     // searched, when there is none.
     static std::string FindFont(bool bold, std::string* error = nullptr);
+    // Every font file of the weight FindFont would consider, in the order it considers them,
+    // each once: the ones to fall back on when the first cannot be opened.
+    static std::vector<std::string> FontCandidates(bool bold);
+    // What FindFont searches, for a message saying that nothing there would do.
+    static std::string FontSearchDescription(bool bold);
 };
 
 }  // namespace eng

@@ -129,6 +129,77 @@ TEST_F(MovedProgram, WithAnIncompleteAssetsFolderItRefusesToStartAndNamesWhatIsM
     EXPECT_FALSE(fs::exists(data));
 }
 
+// Keeps the first `bytes` bytes of `file`, as a broken download or a full disk would.
+void CutShort(const fs::path& file, std::size_t bytes) {
+    std::string head = ReadAll(file).substr(0, bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << head;
+}
+
+struct DamageCase {
+    const char* name;
+    const char* file;  // below the installed assets folder
+    int exitCode;
+    const char* says;  // on stderr (and, for a game that starts, in its log)
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedInstall : public MovedProgram, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedInstall, AFileThatDoesNotDecodeIsNamedAndArtStopsTheStart) {
+    const DamageCase& c = GetParam();
+    const fs::path program = CopyProgram(scratch.path() / "usr" / "bin");
+    const fs::path assets = scratch.path() / "usr" / "share" / "kinrow";
+    CopyAssets(assets);
+    CutShort(assets / c.file, 100);
+    const auto run = Run(program, "tick 2\nquit\n");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    if (c.exitCode == 0) {
+        EXPECT_NE(ReadAll(data / "kinrow.log").find(c.says), std::string::npos);
+    } else {
+        EXPECT_FALSE(fs::exists(data)) << "refused before the data dir is touched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameAssets, DamagedInstall,
+    ::testing::Values(DamageCase{"vectorArtCutShort", "art/o.svg", 1,
+                                 "art/o.svg (it decodes to an empty"},
+                      DamageCase{"otherArtCutShort", "art/star_on.svg", 1, "art/star_on.svg ("},
+                      DamageCase{"musicCutShort", "sounds/music.ogg", 0, "sounds/music.ogg ("},
+                      DamageCase{"effectCutShort", "sounds/place.wav", 0, "sounds/place.wav ("}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MovedProgram, AnInstalledFontThatCannotBeOpenedGivesWayToTheSystemsCopy) {
+    const fs::path program = CopyProgram(scratch.path() / "usr" / "bin");
+    const fs::path assets = scratch.path() / "usr" / "share" / "kinrow";
+    CopyAssets(assets);
+    fs::create_directories(assets / "fonts");
+    std::ofstream(assets / "fonts" / "DejaVuSans.ttf");  // empty
+    std::ofstream(assets / "fonts" / "DejaVuSans-Bold.ttf") << "not a font";
+    const fs::path shot = scratch.path() / "menu.png";
+    const auto run = Run(program, "wait 1\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = ReadAll(data / "kinrow.log");
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        SCOPED_TRACE(face);
+        const std::string line = "Font " + (assets / "fonts" / face).string() + " (";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+    }
+    EXPECT_NE(log.find("cannot be used; the texts are set in /"), std::string::npos) << log;
+
+    // The menu's texts are drawn from the system's font: the same picture as a sound install.
+    fs::remove_all(assets / "fonts");
+    fs::remove_all(data);
+    const fs::path sound = scratch.path() / "sound.png";
+    ASSERT_EQ(Run(program, "wait 1\nscreenshot " + sound.string() + "\n").exitCode, 0);
+    EXPECT_EQ(ReadAll(shot), ReadAll(sound));
+}
+
 TEST_F(MovedProgram, InstalledUnderAPrefixItDrawsTheSameMenuAsFromTheBuildTree) {
     const fs::path program = CopyProgram(scratch.path() / "prefix" / "bin");
     CopyAssets(scratch.path() / "prefix" / "share" / "kinrow");

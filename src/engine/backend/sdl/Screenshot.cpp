@@ -1,13 +1,12 @@
 #include "engine/backend/sdl/Screenshot.h"
 
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "engine/SafeFile.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/ArtDecoder.h"
 #include "engine/backend/sdl/SceneSurface.h"
 #include "engine/backend/sdl/SdlPainter.h"
 
@@ -82,8 +81,11 @@ SDL_RWops* MemoryWriter(std::string& bytes) {
 std::string EncodePng(SDL_Surface* surface, std::string* error) {
     std::string bytes;
     SDL_RWops* stream = MemoryWriter(bytes);
-    if (!stream || IMG_SavePNG_RW(surface, stream, 1) != 0) {
-        if (error) *error = std::string("cannot encode the picture: ") + IMG_GetError();
+    std::string why = SDL_GetError();
+    const bool saved = stream && ArtDecoder::SavePng(surface, stream, &why);
+    ArtDecoder::Release();
+    if (!saved) {
+        if (error) *error = "cannot encode the picture: " + why;
         return {};
     }
     return bytes;

@@ -227,6 +227,11 @@ void SdlAudioDevice::SetBackground(bool background) {
         Start(r);
 }
 
+bool SdlAudioDevice::CheckFile(const std::string& path, std::string* error) {
+    if (IsOgg(path)) return OggStream::Open(path, false, error) != nullptr;
+    return SoundClip::Load(path, error) != nullptr;
+}
+
 double SdlAudioDevice::ClipSeconds(const std::string& clip) {
     if (!available_) return 0.0;
     if (IsOgg(clip)) return OggStream::Seconds(Assets::Resolve(clip));

@@ -52,6 +52,8 @@ class SdlAudioDevice : public AudioDevice {
     void OnSoundFinished();
     // In the background the outputs are closed; looping sounds start again on return.
     void SetBackground(bool background);
+    // Whether the sound file at `path` decodes; false with the reason. Needs no sound output.
+    static bool CheckFile(const std::string& path, std::string* error);
     // How long `clip` plays; 0 when it cannot be read or there is no sound output.
     double ClipSeconds(const std::string& clip);
     // The longest time from the request of `play` to its first sample leaving the sound card,

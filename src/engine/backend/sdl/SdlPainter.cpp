@@ -1,13 +1,14 @@
 #include "engine/backend/sdl/SdlPainter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/backend/sdl/ArtDecoder.h"
+#include "engine/backend/sdl/FontFile.h"
 #include "engine/widgets/Text.h"
 
 namespace eng::sdl {
@@ -121,6 +122,9 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
     ++paints_;
     RasteriseNewTexts(view, list);
     const std::vector<IntRect>& changed = compositor_.Paint(target, view, list, *this, full);
+    // The decoders are let go once a frame's new art is in: the next screen with new art, or
+    // art at a new size, loads them again for a frame.
+    if (decoded_) ArtDecoder::Release(), decoded_ = false;
     EvictUnused();
     return changed;
 }
@@ -134,13 +138,9 @@ const Bitmap* SdlPainter::Sprite(const std::string& sprite, int width, int heigh
         return it->second.ok ? &it->second.bitmap : nullptr;
     }
     const std::string path = Assets::Resolve(sprite);
-    SDL_Surface* surface = nullptr;
-    if (vector) {
-        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb"))
-            surface = IMG_LoadSizedSVG_RW(file, width, height), SDL_RWclose(file);
-    } else {
-        surface = IMG_Load(path.c_str());
-    }
+    std::string why;
+    SDL_Surface* surface = ArtDecoder::Load(path, width, height, &why);
+    decoded_ = true;
     CachedBitmap& entry = sprites_[key];
     entry.lastUsed = paints_;
     if (surface) {
@@ -148,7 +148,7 @@ const Bitmap* SdlPainter::Sprite(const std::string& sprite, int width, int heigh
         SDL_FreeSurface(surface);
     }
     if (!entry.ok && reportedMissing_.insert(sprite).second)
-        log::Error("Image '", sprite, "' could not be loaded from ", path, ": ", IMG_GetError());
+        log::Error("Image '", sprite, "' could not be loaded from ", path, ": ", why);
     return entry.ok ? &entry.bitmap : nullptr;
 }
 
@@ -161,17 +161,17 @@ TTF_Font* SdlPainter::Font(bool bold, int pixelSize) {
     if (!face.opened) {
         face.opened = true;
         if (ttfStarted_) {
-            std::string error;
-            const std::string path = Assets::FindFont(bold, &error);
-            if (path.empty()) {
+            const FontFile::Choice& choice = FontFile::For(bold);
+            if (choice.path.empty()) {
+                const std::string error = "no usable font: " + Assets::FontSearchDescription(bold);
                 if (fontError_.empty()) log::Error("Texts cannot be drawn: ", error);
                 fontError_ = error;
-            } else if ((face.font = TTF_OpenFont(path.c_str(), pixelSize))) {
+            } else if ((face.font = TTF_OpenFont(choice.path.c_str(), pixelSize))) {
                 face.size = pixelSize;
             } else {
                 if (fontError_.empty())
-                    log::Error("Font ", path, " could not be opened: ", TTF_GetError());
-                fontError_ = "font " + path + " could not be opened";
+                    log::Error("Font ", choice.path, " could not be opened: ", TTF_GetError());
+                fontError_ = "font " + choice.path + " could not be opened";
             }
         }
     }

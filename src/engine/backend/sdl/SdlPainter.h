@@ -1,6 +1,6 @@
 #pragma once
 // The compositor (engine/render/Compositor) with SDL's decoders behind it: art comes through
-// SDL_image (vector art rasterised at the size it is laid out at, bitmaps once), texts through
+// ArtDecoder (vector art rasterised at the size it is laid out at, bitmaps once), texts through
 // SDL_ttf in the game's font. The window and the screenshot both draw through this class, so
 // what a screenshot shows is what the window shows. Internal to the SDL backend.
 #include <SDL_ttf.h>
@@ -70,6 +70,7 @@ class SdlPainter final : private render::PictureSource {
     std::map<SpriteKey, CachedBitmap> sprites_;
     std::set<std::string> reportedMissing_;
     std::uint64_t paints_ = 0;
+    bool decoded_ = false;  // art was decoded in this paint
     render::Compositor compositor_;
 };
 

@@ -9,6 +9,8 @@
 namespace eng::sdl {
 
 std::shared_ptr<const SoundClip> SoundClip::Load(const std::string& path, std::string* error) {
+    // A file cut short is refused, not played as far as it goes.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
