@@ -70,7 +70,7 @@ constexpr std::pair<std::string_view, eng::Key> kKeys[] = {
     {"up", eng::Key::up},        {"down", eng::Key::down},
     {"left", eng::Key::left},    {"right", eng::Key::right},
     {"ctrl-z", eng::Key::ctrlZ}, {"h", eng::Key::h},
-    {"v", eng::Key::v},
+    {"ctrl-h", eng::Key::h},     {"v", eng::Key::v},
 };
 
 bool KeyNamed(std::string_view name, eng::Key& key) {

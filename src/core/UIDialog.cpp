@@ -72,10 +72,17 @@ eng::Control* UIDialog::FirstFocus() {
     return events ? events->FirstCandidateIn(GetNode()) : nullptr;
 }
 
+// The first control takes the focus: shown to a keyboard player, offered (not shown) to one who
+// used the pointer last, so Enter or Space presses it either way.
 void UIDialog::FocusOnOpen() {
     eng::EventSystem* events = eng::EventSystem::Of(GetScene());
-    if (!events || !events->KeyboardLastUsed() || closing_ || !IsActiveAndEnabled()) return;
-    if (eng::Control* first = FirstFocus()) events->SetFocus(first, true);
+    if (!events || closing_ || !IsActiveAndEnabled()) return;
+    eng::Control* first = FirstFocus();
+    if (!first) return;
+    if (events->KeyboardLastUsed())
+        events->SetFocus(first, true);
+    else
+        events->OfferFocus(first);
 }
 
 eng::Routine UIDialog::HideRoutine() {

@@ -419,7 +419,8 @@ TEST(SdlInputTest, KeysBecomeTheGamesKeys) {
         {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, 0, false, eng::Key::ctrlZ},
         {SDLK_z, 0, 0, false, eng::Key::ctrlZ},
         {SDLK_h, 0, 0, true, eng::Key::h},
-        {SDLK_h, KMOD_LCTRL, 0, false, eng::Key::h},
+        {SDLK_h, KMOD_LCTRL, 0, true, eng::Key::h},  // Ctrl+H asks for a hint too
+        {SDLK_h, KMOD_LCTRL, 1, false, eng::Key::h},
         {SDLK_v, 0, 0, true, eng::Key::v},
         {SDLK_v, 0, 1, false, eng::Key::v},
         {SDLK_v, KMOD_LALT, 0, false, eng::Key::v},

@@ -84,7 +84,13 @@ Control* EventSystem::HitTest(Vec2 point) const {
 void EventSystem::SetFocus(Control* control, bool visible) {
     focus_ = Ref<Control>(control);
     focusVisible_ = visible && control;
+    focusOffered_ = false;
     GetScene().RequestFrame();
+}
+
+void EventSystem::OfferFocus(Control* control) {
+    SetFocus(control, false);
+    focusOffered_ = control != nullptr;
 }
 
 std::vector<Control*> EventSystem::FocusCandidates() const {
@@ -171,6 +177,7 @@ void EventSystem::HandlePointer(const PointerEvent& event) {
         if (!hit) return;
         focus_ = hit->focusable ? Ref<Control>(hit) : Ref<Control>();
         focusVisible_ = false;
+        focusOffered_ = false;
         hit->OnPointerDown(event.position);
         return;
     }
@@ -188,6 +195,15 @@ void EventSystem::HandlePointer(const PointerEvent& event) {
 void EventSystem::HandleKey(Key key) {
     keyboardLastUsed_ = true;
     DropStaleFocus();
+    const bool navigation = key == Key::tab || key == Key::shiftTab || key == Key::up ||
+                            key == Key::down || key == Key::left || key == Key::right;
+    if (navigation && focusOffered_ && Focused()) {
+        // The offered focus is where the keyboard starts: shown, not moved on.
+        focusOffered_ = false;
+        focusVisible_ = true;
+        GetScene().RequestFrame();
+        return;
+    }
     switch (key) {
         case Key::tab:
             CycleFocus(+1);
@@ -211,6 +227,7 @@ void EventSystem::HandleKey(Key key) {
         case Key::space:
             if (Control* focused = Focused()) {
                 focusVisible_ = true;
+                focusOffered_ = false;
                 focused->Activate();
             }
             break;

@@ -45,6 +45,10 @@ class EventSystem : public Component {
     bool FocusVisible() const { return focusVisible_ && Focused(); }
     // Moves the keyboard focus (null clears it).
     void SetFocus(Control* control, bool visible = true);
+    // Gives `control` the focus without showing it, as a screen that opens under the mouse
+    // does: Enter or Space presses it, and the first navigation key shows the ring there
+    // instead of moving it, so a keyboard player never needs a Tab first.
+    void OfferFocus(Control* control);
     // The controls Tab visits now, in tree order: focusable, interactable and not covered.
     std::vector<Control*> FocusCandidates() const;
     // The first of the focus candidates inside `subtree` (the node or below), or null.
@@ -86,6 +90,7 @@ class EventSystem : public Component {
     Vec2 mouse_{};
     bool mouseKnown_ = false;  // a mouse move has told where the pointer is
     bool focusVisible_ = false;
+    bool focusOffered_ = false;  // the focus is an offered one, not shown yet
     bool keyboardLastUsed_ = false;
 };
 

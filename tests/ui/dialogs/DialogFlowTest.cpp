@@ -216,4 +216,41 @@ TEST_F(FocusOnOpen, TheRatingPromptOverTheResultTakesTheFocusAndNoRingShowsUnder
     EXPECT_EQ(Ringed(), "TryAgain");
 }
 
+// Opened under the mouse (or at start), a dialog offers its first control the focus without a
+// ring: Enter or Space presses it at once, and the first navigation key shows the ring there
+// instead of moving it. A click takes the offer back, as it takes the focus.
+TEST_F(FocusOnOpen, ADialogOpenedUnderTheMouseOffersItsFirstControlToEnterAndSpace) {
+    BuildAndStart();
+    Settle();
+    EXPECT_EQ(Focused(), "Levels");
+    EXPECT_FALSE(Events().FocusVisible());
+    EXPECT_EQ(Ringed(), "");
+    Key(eng::Key::enter);
+    Settle();
+    EXPECT_EQ(Dialogs(), Strings{"UILevel"});
+    Key(eng::Key::back);
+    Settle();
+
+    Click("UIMenu/Options");
+    Settle();
+    EXPECT_EQ(Focused(), "Music");
+    EXPECT_FALSE(Events().FocusVisible());
+    Key(eng::Key::down);
+    EXPECT_EQ(Focused(), "Music") << "the first key shows where the focus is";
+    EXPECT_EQ(Ringed(), "Music");
+    Key(eng::Key::down);
+    EXPECT_EQ(Focused(), "Sound");
+    Key(eng::Key::back);
+    Settle();
+
+    // The menu came back from the keyboard, ringed; opened again by a click, the offered focus
+    // of the next dialog starts from nothing the mouse did.
+    Click("UIMenu/TowPlayers");
+    Settle();
+    EXPECT_EQ(Focused(), "Size");
+    EXPECT_FALSE(Events().FocusVisible());
+    Key(eng::Key::space);
+    EXPECT_TRUE(Events().FocusVisible());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/DataStats.h"
+#include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
 #include "platform/AdSdk.h"
 #include "rules/players/DataGameResult.h"
@@ -186,7 +187,12 @@ TEST_F(RatePrompt, StarsFillUpToTheOneUnderThePointerOrTheKeyboardFocus) {
     EXPECT_EQ(Prompt().PreviewedStars(), 3);
     hover("Continue");
     EXPECT_TRUE(filled().empty());
-    // The keyboard: the focus moving along the stars fills them as it goes.
+    // The keyboard: the first Tab shows where the prompt put the focus (Continue), the next
+    // goes on to the stars; the focus moving along them fills them as it goes.
+    Key(eng::Key::tab);
+    ASSERT_TRUE(eng::EventSystem::Of(scene)->FocusVisible());
+    ASSERT_EQ(&eng::EventSystem::Of(scene)->Focused()->GetNode(), &At("UITipRate/Continue"));
+    EXPECT_TRUE(filled().empty());
     Key(eng::Key::tab);
     ASSERT_EQ(eng::EventSystem::Of(scene)->Focused(), Prompt().mStarControls[0]);
     EXPECT_EQ(filled(), Strings{"Star1"});

@@ -61,6 +61,11 @@ bool SdlInput::Letter(const SDL_KeyboardEvent& key, Input& input) {
         input.PushKey(eng::Key::ctrlZ);
         return true;
     }
+    // Ctrl+H asks for a hint as H does, as desktop games have it.
+    if (key.keysym.sym == SDLK_h && ctrl) {
+        input.PushKey(eng::Key::h);
+        return true;
+    }
     if (ctrl) return false;
     if (key.keysym.sym == SDLK_h) input.PushKey(eng::Key::h);
     if (key.keysym.sym == SDLK_v) input.PushKey(eng::Key::v);
