@@ -140,10 +140,13 @@ TEST(CrashSafetyTest, TwoProcessesSavingDifferentRecordsBothKeepThem) {
             }
             // A save or read waits only briefly for the other process: a save that lost the race
             // is kept and goes out with a later one, at the latest the last save of the run; a
-            // read that lost it answers with what was read before. Nothing else may go wrong.
+            // read that lost it answers with what was read before, and a store that could not
+            // be read at its opening is read once the other lets go. Nothing else may go wrong.
             if (!eng::PreferenceStore::Current().SaveBeforeExit()) return 13;
             for (const auto& line : eng::log::CapturedLines())
-                if (line.text.find(": database is locked; ") == std::string::npos) return 12;
+                if (line.text.find(": database is locked; ") == std::string::npos &&
+                    line.text.find("holds the database (it is locked)") == std::string::npos)
+                    return 12;
             return 0;
         });
     };
