@@ -298,6 +298,14 @@ TEST_F(WidgetsTest, DropdownByKeyboard) {
     EXPECT_FALSE(dropdown.IsOpen());
     EXPECT_EQ(dropdown.Value(), 1);
     EXPECT_EQ(events.Focused(), &dropdown);
+    EXPECT_TRUE(events.FocusVisible()) << "the ring comes back with the focus";
+    // Picked with the mouse, the focus comes back too, without a ring.
+    Click(dropdown.GetNode());
+    ASSERT_TRUE(dropdown.IsOpen());
+    Click(*dropdown.ListNode()->FindDescendant("Item 2"));
+    EXPECT_EQ(dropdown.Value(), 2);
+    EXPECT_EQ(events.Focused(), &dropdown);
+    EXPECT_FALSE(events.FocusVisible());
 }
 
 TEST_F(WidgetsTest, GridPlacesChildrenFromTheTopLeftRowByRow) {

@@ -112,13 +112,19 @@ void Dropdown::Activate() {
 void Dropdown::Close() {
     Node* list = list_.Get();
     if (!list) return;
+    // The focus on one of the list's items (an option just picked with Enter) comes back to the
+    // drop-down, ringed as it was, so the keyboard goes on from here.
+    EventSystem* events = EventSystem::Of(GetScene());
+    const bool ringed = events && events->FocusVisible();
+    bool focusInList = events && !events->Focused();
+    for (const Node* at = events && events->Focused() ? &events->Focused()->GetNode() : nullptr;
+         at && !focusInList; at = at->Parent())
+        focusInList = at == list;
     list_ = nullptr;
     list->Destroy();
     if (IsDestroyed()) return;
     GetScene().RequestFrame();
-    if (EventSystem* events = EventSystem::Of(GetScene());
-        events && IsInteractable() && !events->Focused())
-        events->SetFocus(this, events->FocusVisible());
+    if (events && focusInList && IsInteractable()) events->SetFocus(this, ringed);
 }
 
 void Dropdown::SetListBounds(Node* area) {
