@@ -8,9 +8,10 @@ namespace eng {
 struct WindowSize {
     // Parses "WxH" (each 100 to 16384). False with `error` set otherwise.
     static bool Parse(std::string_view text, int& width, int& height, std::string* error);
-    // The smallest window the game opens or lets the player make.
-    static constexpr int kMinWidth = 180;
-    static constexpr int kMinHeight = 320;
+    // The smallest window the game opens or lets the player make: every screen stays legible in
+    // it (texts of 14 pixels and more, controls of 32 and more).
+    static constexpr int kMinWidth = 540;
+    static constexpr int kMinHeight = 720;
 
     // Shrinks `width` x `height`, keeping its shape, to the largest size that fits an area of
     // `areaWidth` x `areaHeight`; a size that fits is kept as it is. The result is never below

@@ -218,4 +218,12 @@ TEST_F(MovedProgram, InstalledUnderAPrefixItDrawsTheSameMenuAsFromTheBuildTree) 
         std::string::npos);
 }
 
+// The window carries the launcher's icon: the copy among the game's files is the same picture.
+TEST(GameAssetsIcon, TheWindowsIconIsTheLaunchersIcon) {
+    const fs::path source(KINROW_TEST_SOURCE_DIR);
+    const std::string window = ReadAll(source / "assets" / "icon.svg");
+    EXPECT_FALSE(window.empty());
+    EXPECT_EQ(window, ReadAll(source / "packaging" / "kinrow.svg"));
+}
+
 }  // namespace

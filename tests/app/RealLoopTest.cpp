@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Assets.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/render/CanvasView.h"
 #include "rules/DataBoard.h"
 #include "support/GameSceneTest.h"
+#include "ui/game/UICell.h"
+#include "ui/game/UIGame.h"
 
 namespace {
 
@@ -42,7 +45,8 @@ class RealLoopTest : public GameSceneTest {
     // A press and release of the left button at the centre of the node, as SDL reports a mouse.
     void ClickAt(const std::string& path) {
         scene.UpdateLayout();
-        const auto view = eng::render::CanvasView::Fit(scene.CanvasSize(), kWidth, kHeight);
+        const auto view = eng::render::CanvasView::Fit(scene.CanvasSize(), scene.WindowWidth(),
+                                                       scene.WindowHeight());
         const eng::Vec2 pixel = view.ToPixel(At(path).WorldRect().Center());
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event event{};
@@ -146,6 +150,94 @@ TEST_F(RealLoopTest, ComputerMovesAndResultDialogComeWithoutFurtherInput) {
     EXPECT_GT(*resultAt - *roundEndAt, 0.45);
     EXPECT_LT(*resultAt - *roundEndAt, kLatest);
     EXPECT_LT(*resultAt - *boardAt, 12.0);
+}
+
+// The window resized while the computer waits to play, as a player dragging its edge would: the
+// screens are laid out for the new shape at once, and the round goes on as it was (the same cell
+// views, the pending move played half a second after the player's, the result in its time).
+TEST_F(RealLoopTest, AResizeDuringTheComputersPauseLeavesTheRoundAsItWas) {
+    Build();
+    eng::SdlApp app;
+    eng::WindowOptions window;
+    window.width = kWidth;
+    window.height = kHeight;
+    std::string error;
+    ASSERT_TRUE(app.Open(window, &error)) << error;
+    SDL_TimerID watchdog = SDL_AddTimer(15000, PushQuit, nullptr);
+
+    const auto start = WallClock::now();
+    bool clickedLevels = false, clickedLevel = false, clickPending = false, resized = false;
+    std::size_t shownOs = 0, shownXs = 0;
+    double lastMoveAt = 0.0;
+    std::vector<double> answers;
+    std::vector<const void*> cellsAtResize;
+    std::optional<double> resultAt;
+    float boardAfterResize = 0.0f;
+
+    app.SetFrameObserver([&](eng::Scene& running) {
+        const double now = Since(start);
+        const auto dialogs = Dialogs();
+        auto only = [&](const char* name) { return dialogs.size() == 1 && dialogs[0] == name; };
+        const bool atRest = !running.NeedsFrame();
+        if (only("UIMenu") && !clickedLevels && atRest) {
+            clickedLevels = true;
+            ClickAt("UIMenu/Levels");
+        }
+        if (only("UILevel") && !clickedLevel && atRest) {
+            clickedLevel = true;
+            ClickAt("UILevel/Bars/0");
+        }
+        if (std::find(dialogs.begin(), dialogs.end(), "UIGame") == dialogs.end()) return;
+        const std::string cells = Cells();
+        if (cells.empty()) return;
+        const auto os = std::size_t(std::count(cells.begin(), cells.end(), 'O'));
+        const auto xs = std::size_t(std::count(cells.begin(), cells.end(), 'X'));
+        const auto& views = GameContrl::gGameCtrl->uiGame->Cells();
+        if (os > shownOs) {
+            shownOs = os;
+            lastMoveAt = now;
+            clickPending = false;
+            if (!resized) {
+                // The computer has its move to make in half a second: the window changes now.
+                resized = true;
+                cellsAtResize.assign(views.begin(), views.end());
+                app.SetWindowSize(1920, 1080);
+            }
+        }
+        if (resized && boardAfterResize == 0.0f && running.WindowWidth() == 1920) {
+            running.UpdateLayout();
+            const auto view = eng::render::CanvasView::Fit(running.CanvasSize(), 1920, 1080);
+            boardAfterResize = At("UIGame/Canvas").WorldRect().w * view.scale;
+            EXPECT_EQ(std::vector<const void*>(views.begin(), views.end()), cellsAtResize);
+        }
+        if (xs > shownXs) {
+            shownXs = xs;
+            answers.push_back(now - lastMoveAt);
+        }
+        if (!resultAt &&
+            std::find(dialogs.begin(), dialogs.end(), "UITipGameScore") != dialogs.end()) {
+            resultAt = now;
+            SDL_AddTimer(500, PushQuit, nullptr);
+        }
+        const DataBoard* board = DataBoard::Instance();
+        if (GameState() == "playerO_turn" && !(board && board->isEnd()) && !clickPending) {
+            const std::size_t empty = cells.find('.');
+            if (empty == std::string::npos) return;
+            clickPending = true;
+            ClickAt("UIGame/Board/" + std::to_string(empty));
+        }
+    });
+    EXPECT_EQ(app.Run(scene), 0);
+    SDL_RemoveTimer(watchdog);
+    ASSERT_TRUE(resized) << "the player never moved";
+    EXPECT_GE(boardAfterResize, 0.85f * 1080.0f) << "the board did not take the new window";
+    ASSERT_GE(answers.size(), 2u);
+    // The answer after the resize (the first answer may be the computer's opening move).
+    for (double answer : answers) {
+        EXPECT_GT(answer, 0.45);
+        EXPECT_LT(answer, 3.0);
+    }
+    EXPECT_TRUE(resultAt) << "the round never reached its result";
 }
 
 }  // namespace

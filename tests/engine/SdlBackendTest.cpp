@@ -242,16 +242,16 @@ TEST_F(SdlBackendTest, WindowDrawsExactlyWhatTheScreenshotDraws) {
         eng::SdlApp app;
         eng::WindowOptions options;
         options.renderer = "software";
-        options.width = 360;
-        options.height = 640;
+        options.width = 540;
+        options.height = 960;
         std::string error;
         ASSERT_TRUE(app.Open(options, &error)) << error;
         EXPECT_EQ(app.RendererName(), "software");
         app.Draw(scene);
         ASSERT_TRUE(app.ReadPixels(window, w, h, &error)) << error;
     }
-    ASSERT_EQ(w, 360);
-    ASSERT_EQ(h, 640);
+    ASSERT_EQ(w, 540);
+    ASSERT_EQ(h, 960);
     std::string error;
     SDL_Surface* shot = eng::sdl::RenderSceneToSurface(scene, w, h, &error);
     ASSERT_NE(shot, nullptr) << error;
@@ -495,7 +495,9 @@ TEST(SdlAppTest, AWindowNeverFitsBelowTheSmallestSize) {
     struct Case {
         int w, h, areaW, areaH, fitW, fitH;
     };
-    const int minW = eng::WindowSize::kMinWidth, minH = eng::WindowSize::kMinHeight;
+    // The fitting itself, with a small minimum of its own (the window's is WindowSize::kMinWidth x
+    // kMinHeight).
+    const int minW = 180, minH = 320;
     const Case cases[] = {
         {100, 16384, 1000, 1400, minW, 1400},  // far too narrow: 8x1400 without the minimum
         {16384, 100, 1400, 1000, 1400, minH},  // far too flat

@@ -5,6 +5,7 @@
 // side panel. Whichever of the two gives the larger board is taken, so a square window keeps the
 // column and a wide one gets the board at full height.
 #include "engine/Geometry.h"
+#include "engine/WindowSize.h"
 
 struct ScreenShape {
     // The portrait column every screen is designed in, and the height of the landscape band.
@@ -16,9 +17,9 @@ struct ScreenShape {
     static constexpr float kPanelWidth = 680.0f;
     static constexpr float kMargin = 40.0f;
     // The smallest window every screen stays legible in (texts of 14 pixels and more, controls
-    // of 32 and more): the column at 0.5625 pixels a unit.
-    static constexpr int kMinWindowWidth = 540;
-    static constexpr int kMinWindowHeight = 720;
+    // of 32 and more): the column at 0.5625 pixels a unit. The window keeps to it.
+    static constexpr int kMinWindowWidth = eng::WindowSize::kMinWidth;
+    static constexpr int kMinWindowHeight = eng::WindowSize::kMinHeight;
     // Texts are never drawn smaller than this many pixels.
     static constexpr float kMinTextPixels = 14.0f;
 

@@ -77,6 +77,12 @@ struct SdlApp::Impl {
     }
 
     void Handle(const SDL_Event& event, Scene& scene) {
+        if (event.type == SDL_KEYDOWN && sdl::SdlInput::IsFullscreenShortcut(event.key)) {
+            // Remembered for this run only: the game keeps no setting of its own for it.
+            if (!event.key.repeat) window.ToggleFullscreen();
+            return;
+        }
+        if (event.type == SDL_KEYUP && sdl::SdlInput::IsFullscreenShortcut(event.key)) return;
         if (event.type == SDL_KEYDOWN && sdl::SdlInput::IsQuitShortcut(event.key)) {
             log::Info("Ctrl+Q pressed: the game ends");
             gQuitRequested = true;
@@ -250,6 +256,10 @@ void SdlApp::OpenSound(Scene& scene) {
     } else {
         log::Warning("Sound is off: ", soundError);
     }
+}
+
+void SdlApp::SetWindowSize(int width, int height) {
+    if (impl_->window.IsOpen()) SDL_SetWindowSize(impl_->window.Handle(), width, height);
 }
 
 void SdlApp::Draw(Scene& scene) {

@@ -57,6 +57,9 @@ class SdlApp {
     // game through it (what they see is what the window has just drawn).
     void SetFrameObserver(std::function<void(Scene&)> observer);
 
+    // Resizes the window as a player dragging its edge would (the scene hears of it as of any
+    // resize); for tests and tools.
+    void SetWindowSize(int width, int height);
     // Draws the scene's current state into the window now.
     void Draw(Scene& scene);
     // The pixels of the window's drawing as 0xAARRGGBB, row by row; for tests and checks.

@@ -46,6 +46,14 @@ bool SdlInput::IsQuitShortcut(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_q && (mod & KMOD_CTRL) && !(mod & (KMOD_SHIFT | KMOD_ALT));
 }
 
+bool SdlInput::IsFullscreenShortcut(const SDL_KeyboardEvent& key) {
+    const Uint16 mod = key.keysym.mod;
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_F11) return !(mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_GUI));
+    return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) &&
+           !(mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI));
+}
+
 void SdlInput::PointerLeft(Input& input) {
     // Far outside any canvas, so that no control is found there.
     input.PushPointer({PointerEvent::Type::move, {-1.0e6f, -1.0e6f}, 0});

@@ -14,6 +14,8 @@ class SdlInput {
     // window coordinate (above 1 on high-density screens). True when `event` became input.
     static bool Translate(const SDL_Event& event, const render::CanvasView& view,
                           Vec2 pointsToPixels, Input& input);
+    // F11, or Alt+Enter: full screen on and off; never a key of the game's own.
+    static bool IsFullscreenShortcut(const SDL_KeyboardEvent& key);
     // Ctrl+Q, the desktop's key for ending the program (not a key of the game).
     static bool IsQuitShortcut(const SDL_KeyboardEvent& key);
     // The mouse has left the window: nothing is under it any more.

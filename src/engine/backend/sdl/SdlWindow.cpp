@@ -6,10 +6,13 @@
 #include <string>
 #include <system_error>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/WindowSize.h"
+#include "engine/backend/sdl/ArtDecoder.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/backend/sdl/SdlPresenter.h"
+#include "engine/backend/sdl/X11Hints.h"
 
 namespace eng::sdl {
 namespace {
@@ -51,6 +54,33 @@ class ComposeTableSkipped {
     std::string saved_;
     bool hadOne_ = false;
 };
+
+// The window's size when none is asked for: on a landscape screen most of it (70 % each way),
+// in its shape, where every screen takes the landscape layout; on a portrait one the portrait
+// column, most of the screen's height.
+void DefaultSize(const SDL_Rect& usable, const WindowOptions& options, int& width, int& height) {
+    if (usable.w > usable.h) {
+        width = int(float(usable.w) * 0.7f);
+        height = int(float(usable.h) * 0.7f);
+    } else {
+        height = std::clamp(int(float(usable.h) * 0.9f), 320, int(options.canvas.y));
+        width = int(float(height) * options.canvas.x / options.canvas.y + 0.5f);
+    }
+    width = std::max(width, WindowSize::kMinWidth);
+    height = std::max(height, WindowSize::kMinHeight);
+    WindowSize::FitInside(width, height, usable.w, usable.h, WindowSize::kMinWidth,
+                          WindowSize::kMinHeight);
+}
+
+// The game's icon on the window (_NET_WM_ICON on X11), drawn from its art; a missing icon
+// leaves the window without one.
+void SetIcon(SDL_Window* window) {
+    SDL_Surface* icon = ArtDecoder::Load(Assets::Resolve("icon.svg"), 64, 64, nullptr);
+    ArtDecoder::Release();
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 bool StartVideo() {
     const ComposeTableSkipped skipped;
@@ -95,10 +125,18 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     // test or check) is taken as it is.
     SDL_Rect usable{0, 0, 1280, 1024};
     const bool knowsScreen = SDL_GetDisplayUsableBounds(0, &usable) == 0 && !drawsNowhere;
+    if (options.fullscreen) {
+        // The whole screen from the start: with no window manager to make it full screen the
+        // window is already as large as the screen, not a blank window of the default size.
+        // Leaving full screen gives the window it would have opened as.
+        int w = width, h = height;
+        if (w <= 0 || h <= 0) DefaultSize(usable, options, w, h);
+        windowed_ = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), w, h};
+        SDL_Rect bounds{0, 0, width, height};
+        if (SDL_GetDisplayBounds(0, &bounds) == 0) width = bounds.w, height = bounds.h;
+    }
     if (width <= 0 || height <= 0) {
-        height = std::clamp(int(float(usable.h) * 0.9f), 320, int(options.canvas.y));
-        width = int(float(height) * options.canvas.x / options.canvas.y + 0.5f);
-        WindowSize::FitInside(width, height, usable.w, usable.h);
+        DefaultSize(usable, options, width, height);
     } else if (knowsScreen && !options.fullscreen) {
         WindowSize::FitInside(width, height, usable.w, usable.h, WindowSize::kMinWidth,
                               WindowSize::kMinHeight);
@@ -113,13 +151,16 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, width, height, flags);
+    const int x = options.fullscreen ? 0 : int(SDL_WINDOWPOS_CENTERED);
+    const int y = options.fullscreen ? 0 : int(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window_) {
         if (error) *error = std::string("the window could not be opened: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, WindowSize::kMinWidth, WindowSize::kMinHeight);
+    SetIcon(window_);
+    X11Hints::DropTransientForRoot(window_);
     if (knowsScreen && !options.fullscreen) usable_ = usable;
     presenter_ = std::make_unique<sdl::SdlPresenter>();
     if (!presenter_->Open(window_, options.renderer, error)) {
@@ -128,6 +169,35 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     }
 
     return true;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!window_) return;
+    // A window manager frames the window and makes it full screen and back; without one (no
+    // frame) the window covers the screen, and comes back, by itself.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                        top + left + bottom + right > 0;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (full) {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (windowed_.w > 0) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            windowed_ = {};
+        }
+    } else {
+        SDL_Rect bounds;
+        if (!framed &&
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    X11Hints::DropTransientForRoot(window_);
 }
 
 void SdlWindow::FitFrame() {

@@ -36,6 +36,8 @@ class SdlWindow {
 
     // Draws the scene and shows what changed (everything after an expose or resize).
     void Present(Scene& scene, bool everything);
+    // Goes to full screen or back to the window it was (F11, Alt+Enter); for this run only.
+    void ToggleFullscreen();
     // Once the window manager has framed the window (its borders are known after the first
     // events), shrinks it so that the frame too fits the usable area.
     void FitFrame();
@@ -51,7 +53,8 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlPresenter> presenter_;
     bool videoStarted_ = false;
-    SDL_Rect usable_{0, 0, 0, 0};  // the screen's usable area the window must fit; 0: none
+    SDL_Rect usable_{0, 0, 0, 0};    // the screen's usable area the window must fit; 0: none
+    SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before it went full screen
 };
 
 }  // namespace eng::sdl
