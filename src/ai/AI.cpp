@@ -120,12 +120,12 @@ void AI::ThinkingLastStep() {
 void AI::AnalyzeLastStep(int cell, int depth, bool allCell) {
     const DataBoard* board = DataBoard::Instance();
     if (!board) return;
-    const std::vector<int> around = board->GetAvailableCellAround(cell);
-    const std::vector<int> empties = board->GetAllAvailableCell();
-    const std::vector<int>& opponentCells = allCell ? empties : around;
+    board->CopyAvailableCellAround(cell, aroundCells);
+    board->CopyAllAvailableCell(emptyCells);
+    const std::vector<int>& opponentCells = allCell ? emptyCells : aroundCells;
     if (depth > 1) AnalyzeTheCells(opponentCells, opponentPiece, linkNum - 2, kNearRunScore);
     AnalyzeTheCells(opponentCells, opponentPiece, linkNum - 1, kBlockScore);
-    AnalyzeTheCells(empties, myPiece, linkNum, kWinScore);
+    AnalyzeTheCells(emptyCells, myPiece, linkNum, kWinScore);
 }
 
 void AI::AnalyzeTheCells(const std::vector<int>& cellAround, Define::Pieces target, int goalNum,

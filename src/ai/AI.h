@@ -75,4 +75,6 @@ class AI {
     // Scratch lists reused from turn to turn so an analysis allocates only when a board grows.
     std::vector<Define::Pieces> trialBoard;
     std::vector<int> bestCells;
+    std::vector<int> aroundCells;
+    std::vector<int> emptyCells;
 };

@@ -127,11 +127,13 @@ bool DataBoard::CheckWinLink(Define::Pieces side, int cell) {
 
 bool DataBoard::CheckDraw() const {
     if (cellNum_ == 0) return false;
-    const std::vector<int> empties = GetAllAvailableCell();
     // The share of empty cells is compared in single precision, as the draw rule is defined; no
     // board of 3x3 to 9x9 has a share near enough to 0.3 for that to change the outcome: 24 of 81
-    // cells runs the test, 25 of 81 does not.
-    if (float(empties.size()) / float(cellNum_) > 0.3f) return false;
+    // cells runs the test, 25 of 81 does not. The cells are counted first, so their list is made
+    // only for a board that is nearly full.
+    const auto emptyCount = std::count(chessBoard.begin(), chessBoard.end(), Define::Pieces::empty);
+    if (float(emptyCount) / float(cellNum_) > 0.3f) return false;
+    const std::vector<int> empties = GetAllAvailableCell();
     if (CouldStillComplete(Define::Pieces::O, empties)) return false;
     return !CouldStillComplete(Define::Pieces::X, empties);
 }
@@ -168,14 +170,25 @@ bool DataBoard::IsCellEmpty(int cell) const {
 
 std::vector<int> DataBoard::GetAllAvailableCell() const {
     std::vector<int> cells;
-    for (int i = 0; i < int(chessBoard.size()); ++i)
-        if (chessBoard[std::size_t(i)] == Define::Pieces::empty) cells.push_back(i);
+    CopyAllAvailableCell(cells);
     return cells;
+}
+
+void DataBoard::CopyAllAvailableCell(std::vector<int>& out) const {
+    out.clear();
+    for (int i = 0; i < int(chessBoard.size()); ++i)
+        if (chessBoard[std::size_t(i)] == Define::Pieces::empty) out.push_back(i);
 }
 
 std::vector<int> DataBoard::GetAvailableCellAround(int cell) const {
     std::vector<int> cells;
-    if (!IsCellInBoard(cell) || rowNum_ < 1) return cells;
+    CopyAvailableCellAround(cell, cells);
+    return cells;
+}
+
+void DataBoard::CopyAvailableCellAround(int cell, std::vector<int>& cells) const {
+    cells.clear();
+    if (!IsCellInBoard(cell) || rowNum_ < 1) return;
     struct Step {
         int dRow, dColumn;
     };
@@ -184,7 +197,6 @@ std::vector<int> DataBoard::GetAvailableCellAround(int cell) const {
                                            {-1, 1}, {1, 1},  {-1, -1}, {1, -1}};
     const int row = cell / rowNum_;
     const int column = cell % rowNum_;
-    cells.reserve(8);
     for (const Step& step : kNeighbours) {
         const int r = row + step.dRow;
         const int c = column + step.dColumn;
@@ -192,7 +204,6 @@ std::vector<int> DataBoard::GetAvailableCellAround(int cell) const {
         const int neighbour = r * rowNum_ + c;
         if (IsCellEmpty(neighbour)) cells.push_back(neighbour);
     }
-    return cells;
 }
 
 std::vector<int> DataBoard::CheckAble2Win(const std::vector<Define::Pieces>& board,

@@ -40,9 +40,13 @@ class DataBoard : public Singleton<DataBoard> {
     bool IsCellEmpty(int cell) const;
     // Every empty cell in ascending order.
     std::vector<int> GetAllAvailableCell() const;
+    // The same into `out`, reusing its storage (for callers that ask every turn).
+    void CopyAllAvailableCell(std::vector<int>& out) const;
     // The empty neighbours of `cell` in the order right, left, up, down, up-right, down-right,
     // up-left, down-left, never wrapping across an edge; empty for a cell off the board.
     std::vector<int> GetAvailableCellAround(int cell) const;
+    // The same into `out`, reusing its storage.
+    void CopyAvailableCellAround(int cell, std::vector<int>& out) const;
     // The first `goal` cells of the first unbroken run of at least `goal` pieces of `side` on the
     // four lines through `cell` (row, column, diagonal, anti-diagonal, each in scan order), or an
     // empty list. `board` is only read; it must have as many cells as this board, `cell` must be
