@@ -3,12 +3,24 @@
 #include "engine/Node.h"
 #include "engine/widgets/Text.h"
 #include "rules/DataBoard.h"
+#include "rules/DataLevel.h"
 #include "ui/game/RoundView.h"
 
 void GameStatus::OnRoundSetUp() {
     const bool vsComputer = Screen() && Screen()->Round().VsComputer();
     if (parts_.sideO) parts_.sideO->text = vsComputer ? "You" : "O";
     if (parts_.sideX) parts_.sideX->text = vsComputer ? "Computer" : "X";
+    const auto level = Screen() ? Screen()->Round().Level() : nullptr;
+    if (parts_.caption) parts_.caption->text = level ? Caption(*level) : std::string{};
+}
+
+std::string GameStatus::Caption(const DataLevel& level) {
+    const std::string dot = " \u00b7 ";
+    const std::string size = std::to_string(level.RowNum) + "x" + std::to_string(level.RowNum);
+    if (!level.IsInfiniteMode())
+        return "Level " + std::to_string(level.ID) + dot + Name(level.Grade());
+    if (level.GameMode() == Define::GameMode::PtoP) return "Two players" + dot + size;
+    return "Custom" + dot + size + dot + Name(level.Grade());
 }
 
 void GameStatus::Show() {

@@ -203,6 +203,9 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
                         .GetNode();
     game.uiGoal4->SetActive(false);
     game.uiGoal5->SetActive(false);
+    // Under the goal, clear of Options beside it and the scoreboard below: which game this is.
+    status.caption = &ViewKit::Label(root, "Caption", "", 126.0f, {270.0f, 26.0f},
+                                     {.fontSize = 22.0f, .color = Palette::softInk});
 
     Node& canvas = root.CreateChild("Canvas");
     ViewKit::PlaceFromTop(canvas, kBoardTop + kBoardSide * 0.5f, {kBoardSide, kBoardSide});

@@ -257,4 +257,33 @@ TEST_F(GameFeedback, KeyboardPlayStartsOnTheMiddleCellAndPreviewsThere) {
     EXPECT_EQ(Game().Cells()[std::size_t(free)]->PreviewPiece(), Define::Pieces::empty);
 }
 
+// The caption under the goal names the game, for every kind of game and grade.
+TEST_F(GameFeedback, TheCaptionNamesTheGame) {
+    struct Case {
+        std::shared_ptr<DataLevel> level;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {std::make_shared<DataLevel>(3, 7, 4, Define::LevelGrade::easy, Define::GameMode::PtoAI),
+         "Level 3 \u00b7 easy"},
+        {std::make_shared<DataLevel>(12, 4, 4, Define::LevelGrade::hard, Define::GameMode::PtoAI),
+         "Level 12 \u00b7 hard"},
+        {std::make_shared<DataLevel>(9, 5, Define::LevelGrade::hard),
+         "Custom \u00b7 9x9 \u00b7 hard"},
+        {std::make_shared<DataLevel>(3, 3, Define::LevelGrade::medium),
+         "Custom \u00b7 3x3 \u00b7 medium"},
+        {std::make_shared<DataLevel>(5, 4), "Two players \u00b7 5x5"},
+    };
+    BuildAndStart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ctrl->uiMenu->Close(false, false, nullptr);
+        ctrl->StartFightGame(c.level);
+        Settle();
+        EXPECT_EQ(StatusLine().Views().caption->text, c.caption);
+        Key(eng::Key::back);
+        Settle();
+    }
+}
+
 }  // namespace
