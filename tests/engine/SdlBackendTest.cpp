@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "engine/Assets.h"
 #include "engine/ProcessClock.h"
 #include "engine/WindowSize.h"
+#include "engine/backend/sdl/PagePrefault.h"
 #include "engine/backend/sdl/SceneSurface.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlApp.h"
@@ -615,6 +617,34 @@ TEST(SdlAppTest, ProcessStartTimeIsPlausible) {
     const double ms = eng::ProcessClock::MillisecondsSinceStart();
     EXPECT_GE(ms, 0.0);
     EXPECT_LT(ms, 3600.0 * 1000.0);
+}
+
+// Asking for a window buffer's pages ahead of drawing changes none of its pixels, those written
+// before it nor those drawn while it runs, as a window's first frame is.
+TEST(PagePrefaultTest, LeavesEveryPixelAsDrawn) {
+    const std::size_t count = std::size_t(2160) * 1200;  // about 10 MB, shared as a window's is
+    void* memory =
+        mmap(nullptr, count * 4, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* pixels = static_cast<std::uint32_t*>(memory);
+    auto colour = [](std::size_t i) { return std::uint32_t(0xff000000u | (i * 2654435761u)); };
+    for (std::size_t i = 0; i < count; i += 997)
+        pixels[i] = colour(i);
+    {
+        eng::sdl::PagePrefault prefault;
+        prefault.Start(memory, count * 4);
+        for (std::size_t i = 1; i < count; i += 997)
+            pixels[i] = colour(i);
+        prefault.Finish();
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t step = i % 997;
+        const std::uint32_t expected = step <= 1 ? colour(i) : 0u;
+        wrong += pixels[i] != expected;
+    }
+    EXPECT_EQ(wrong, 0u);
+    munmap(memory, count * 4);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ SDL_Rect ToSdl(const render::IntRect& r) {
 }  // namespace
 
 SdlPresenter::~SdlPresenter() {
+    prefault_.Finish();
     painter_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -87,10 +88,13 @@ bool SdlPresenter::Open(SDL_Window* window, const std::string& choice, std::stri
         // whole GL stack (about 90 MB with a software rasteriser) for nothing: X11 shows a plain
         // frame buffer just as fast.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!SDL_GetWindowSurface(window_)) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
             if (error) *error = std::string("the window cannot be drawn into: ") + SDL_GetError();
             return false;
         }
+        // Its pages are asked for while the first frame is laid out and its pictures made.
+        prefault_.Start(surface->pixels, std::size_t(surface->pitch) * std::size_t(surface->h));
     }
     log::Info("Renderer: ", RendererName(), " (", why, ")");
     painter_ = std::make_unique<SdlPainter>();
@@ -132,7 +136,9 @@ bool SdlPresenter::Draw(Scene& scene, bool everything, std::vector<SDL_Rect>& sh
 
 bool SdlPresenter::Show(Scene& scene, bool everything) {
     std::vector<SDL_Rect> shown;
-    if (!Draw(scene, everything, shown)) return false;
+    const bool drawn = Draw(scene, everything, shown);
+    prefault_.Finish();
+    if (!drawn) return false;
     if (!renderer_)
         return SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) == 0;
     if (texture_) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/PagePrefault.h"
 #include "engine/backend/sdl/SdlPainter.h"
 
 namespace eng {
@@ -50,6 +51,7 @@ class SdlPresenter {
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* frame_ = nullptr;  // the frame in memory, when the window's own cannot be used
     std::unique_ptr<SdlPainter> painter_;
+    PagePrefault prefault_;  // the window buffer's pages, until the first frame is shown
 };
 
 }  // namespace eng::sdl
