@@ -17,17 +17,20 @@ kinrow="$build/src/app/kinrow"
 out="$PWD/docs/screenshots"
 mkdir -p "$out"
 
-# shot NAME COMMAND...: runs the commands in a new game, then saves the frame as NAME.png. What
-# the commands print (state, dump) is left in $answers.
+# shot NAME COMMAND...: runs the commands in a new game laid out for a window of $window pixels,
+# then saves the frame as $dir/NAME.png. What the commands print (state, dump) is left in
+# $answers.
 answers=""
+window=720x1280
+dir=$out
 shot() {
   local name=$1 data
   shift
   data=$(mktemp -d)
-  answers=$(printf '%s\n' "$@" "screenshot $out/$name.png" |
-    "$kinrow" --headless --data-dir "$data" --seed 1 --script -)
+  answers=$(printf '%s\n' "$@" "screenshot $dir/$name.png" |
+    "$kinrow" --headless --data-dir "$data" --seed 1 --window "$window" --script -)
   rm -rf "$data"
-  echo "$out/$name.png"
+  echo "$dir/$name.png"
 }
 
 shot menu "wait 1"
@@ -84,3 +87,30 @@ practice=("wait 1" "click UIMenu/OnePlayer" "wait 0.5" "select UITipOnePlayer/Si
 for cell in 40 30 50 22; do practice+=("click UIGame/Board/$cell" "wait 0.7"); done
 shot practice-hint-on-9x9 "${practice[@]}" "hover" "key h" "wait 0.25"
 shot practice-computers-view-on-9x9 "${practice[@]}" "hover" "key v" "tick 2"
+
+# The desktop's landscape layout: at 1280x720 and 1920x1080 (for the README) the menu, the level
+# list, the 9x9 round with its winning line, the result card and the practice view; and the same
+# at 1000x562, the size software centres show, as "desktop-" shots, which the metainfo lists
+# first.
+nine=("wait 1" "click UIMenu/OnePlayer" "wait 0.5" "select UITipOnePlayer/Size 6"
+  "select UITipOnePlayer/Align 2" "select UITipOnePlayer/Difficulty 0" "click UITipOnePlayer/Play"
+  "wait 1.5")
+for size in 1280x720 1920x1080 1000x562; do
+  window=$size
+  if [ "$size" = 1000x562 ]; then
+    dir=$out prefix=desktop-
+  else
+    dir=$out/landscape/$size prefix=
+  fi
+  mkdir -p "$dir"
+  shot "${prefix}menu" "wait 1"
+  shot "${prefix}level-list" "wait 1" "click UIMenu/Levels" "wait 1" "hover"
+  play "${nine[@]}" -- 40 33 50 30 23 13 22 31 39 47 15
+  shot "${prefix}winning-line-on-9x9" "${round[@]}" "hover"
+  won "${prefix}winning-line-on-9x9"
+  play "wait 1" "click UIMenu/Levels" "wait 1" "click UILevel/Bars/0" "wait 1.5" -- 4 8 0
+  shot "${prefix}result-of-a-win" "${round[@]}" "wait 1" "click UITipRate/Continue" "wait 1" \
+    "hover"
+  won "${prefix}result-of-a-win"
+  shot "${prefix}practice-computers-view-on-9x9" "${practice[@]}" "hover" "key v" "tick 2"
+done
