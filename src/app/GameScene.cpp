@@ -8,6 +8,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "ui/templates/SceneViews.h"
 #include "ui/templates/ScreenShape.h"
+#include "ui/templates/StylePalettes.h"
 #include "ui/templates/ViewKit.h"
 
 GameContrl& GameScene::Build(eng::Scene& scene) {
@@ -17,6 +18,8 @@ GameContrl& GameScene::Build(eng::Scene& scene) {
     scene.SetMinTextPixels(ScreenShape::kMinTextPixels);
     scene.SetLetterboxColor(ViewKit::Palette::letterbox);
     scene.SetBackgroundColor(ViewKit::Palette::background);
+    // Every colour is drawn in the look the desktop asks for, and again at every change of it.
+    StylePalettes::Follow(scene);
     const GameScreens screens = SceneViews::BuildAll(scene);
 
     // The screens exist before the controller, which closes them all when it is created.

@@ -59,7 +59,7 @@ eng::Routine UIDialog::ShowRoutine(bool playAni) {
     if (playAni && aniDialog) {
         aniDialog->SetEnabled(true);
         aniDialog->PlayForward();
-        co_await eng::WaitSeconds{aniDialog->duration};
+        co_await eng::WaitSeconds{aniDialog->PlaySeconds()};
     } else {
         co_await eng::WaitEndOfFrame{};
     }
@@ -88,7 +88,7 @@ void UIDialog::FocusOnOpen() {
 eng::Routine UIDialog::HideRoutine() {
     aniDialog->SetEnabled(true);
     aniDialog->PlayReverse();
-    co_await eng::WaitSeconds{aniDialog->duration};
+    co_await eng::WaitSeconds{aniDialog->PlaySeconds()};
     DoClose();
 }
 

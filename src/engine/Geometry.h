@@ -27,8 +27,13 @@ struct Rect {
     }
 };
 
+// A colour, straight (not premultiplied) sRGB. A colour with a tone is one of the game's palette
+// colours: drawn, it takes the red, green and blue of that tone in the active palette (the style
+// the desktop asks for), keeping its own alpha; r, g and b hold its look in the light style.
 struct Color {
     unsigned char r = 0, g = 0, b = 0, a = 255;
+    unsigned char tone = 0;  // 0: a fixed colour
+    // The same colour on screen in the light style: the tone is not compared.
     friend bool operator==(Color p, Color q) {
         return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
     }

@@ -105,6 +105,7 @@ std::vector<Component*> Scene::AllComponents() const {
 void Scene::Step(double dt, const std::function<void()>& draw) {
     frameRequested_ = false;
     changed_ = InputNeedsFrame();
+    appearance_.TakePosted();
     routines_.ClearActivity();
     input_.BeginFrame();
     deltaTime_ = dt;
@@ -142,6 +143,13 @@ void Scene::SetCanvasRule(std::function<Vec2(int width, int height)> rule) {
     if (canvasRule_) SetCanvasSize(canvasRule_(windowWidth_, windowHeight_));
 }
 
+void Scene::SetPalette(Palette palette) {
+    palette_ = std::move(palette);
+    ++paletteGeneration_;
+    changed_ = true;
+    frameRequested_ = true;
+}
+
 void Scene::UpdateLayout() {
     if (!layoutDirty_) return;
     layoutDirty_ = false;
@@ -170,8 +178,8 @@ bool Scene::InputNeedsFrame() const {
 }
 
 bool Scene::NeedsFrame() const {
-    if (frameRequested_ || changed_ || routines_.HadActivity() || InputNeedsFrame() ||
-        !startQueue_.empty() || routines_.WantsNextFrame(time_))
+    if (frameRequested_ || changed_ || appearance_.HasPosted() || routines_.HadActivity() ||
+        InputNeedsFrame() || !startQueue_.empty() || routines_.WantsNextFrame(time_))
         return true;
     for (Component* c : AllComponents())
         if (c->live_ && c->started_ && c->NeedsTick()) return true;

@@ -3,6 +3,7 @@
 // scene queries.
 //
 // One frame (Step), in this order:
+//   0. an appearance change posted since the last frame is made current (its listeners run);
 //   1. input of the frame is taken and control events are delivered (the event dispatcher);
 //   2. pending starts run;
 //   3. frame ticks run in tree order;
@@ -33,9 +34,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Appearance.h"
 #include "engine/EngineDefaults.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/Palette.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 
@@ -111,12 +114,21 @@ class Scene {
     // Texts are drawn at least this many pixels high, however small the window (0: no floor).
     void SetMinTextPixels(float pixels) { minTextPixels_ = pixels; }
     float MinTextPixels() const { return minTextPixels_; }
-    // The colour of the window's area outside the canvas.
+    // The colour of the window's area outside the canvas (drawn through the palette).
     void SetLetterboxColor(Color color) { letterbox_ = color; }
-    Color LetterboxColor() const { return letterbox_; }
-    // The colour of the canvas where nothing is drawn.
+    Color LetterboxColor() const { return palette_.Resolve(letterbox_); }
+    // The colour of the canvas where nothing is drawn (drawn through the palette).
     void SetBackgroundColor(Color color) { background_ = color; }
-    Color BackgroundColor() const { return background_; }
+    Color BackgroundColor() const { return palette_.Resolve(background_); }
+
+    // The desktop's appearance settings, as the backend feeds them.
+    Appearance& GetAppearance() { return appearance_; }
+    const Appearance& GetAppearance() const { return appearance_; }
+    // The palette everything is drawn through. A new one repaints the whole frame.
+    void SetPalette(Palette palette);
+    const Palette& GetPalette() const { return palette_; }
+    // Counts palette changes; a painter that saw another count draws everything anew.
+    std::uint64_t PaletteGeneration() const { return paletteGeneration_; }
 
     // When a loop that sleeps may do so. The game relies on the semantics of a loop that runs
     // every frame; a sleeping loop keeps them by running the next frame whenever one could act:
@@ -184,6 +196,9 @@ class Scene {
     int windowWidth_ = int(kDefaultCanvas.x);
     int windowHeight_ = int(kDefaultCanvas.y);
     float minTextPixels_ = 0.0f;
+    Appearance appearance_;
+    Palette palette_;
+    std::uint64_t paletteGeneration_ = 0;
     Color letterbox_{0, 0, 0, 255};
     Color background_{255, 255, 255, 255};
     double time_ = 0.0;

@@ -50,38 +50,37 @@ bool SwitchedOff(const Control& control) {
     return !control.interactable || !control.Enabled();
 }
 
-Color Scaled(Color c, float k) {
-    auto channel = [k](unsigned char v) {
-        return static_cast<unsigned char>(std::lround(float(v) * k));
-    };
-    return {channel(c.r), channel(c.g), channel(c.b), c.a};
+unsigned char Faded(unsigned char alpha, float opacity) {
+    return static_cast<unsigned char>(std::lround(float(alpha) * opacity));
 }
 
 struct Builder {
     std::vector<DrawCommand> out;
     const EventSystem* events = nullptr;
+    const Palette* palette = nullptr;
 
     Color FaceColor(const Node& node, const Image& image) const {
-        if (!image.followsControl) return image.color;
+        Color c = palette->Resolve(image.color);
+        if (image.shade == Image::Shade::pressed) return palette->Shade(c, palette->pressedShade);
+        if (image.shade == Image::Shade::hovered) return palette->Shade(c, palette->hoverShade);
+        if (!image.followsControl) return c;
         const Control* control = OwningControl(node);
-        if (!control) return image.color;
-        Color c = image.color;
+        if (!control) return c;
         if (SwitchedOff(*control)) {
-            c.a = static_cast<unsigned char>(std::lround(float(c.a) * DrawList::kOffFaceOpacity));
+            c.a = Faded(c.a, palette->offFaceOpacity);
             return c;
         }
         if (!events) return c;
-        if (events->IsPressed(*control)) return Scaled(c, DrawList::kPressedShade);
-        if (events->Hovered() == control) return Scaled(c, DrawList::kHoverShade);
+        if (events->IsPressed(*control)) return palette->Shade(c, palette->pressedShade);
+        if (events->Hovered() == control) return palette->Shade(c, palette->hoverShade);
         return c;
     }
 
     Color TextColor(const Node& node, const Text& text) const {
-        if (!text.followsControl) return text.color;
+        Color c = palette->Resolve(text.color);
+        if (!text.followsControl) return c;
         const Control* control = OwningControl(node);
-        Color c = text.color;
-        if (control && SwitchedOff(*control))
-            c.a = static_cast<unsigned char>(std::lround(float(c.a) * DrawList::kOffTextOpacity));
+        if (control && SwitchedOff(*control)) c.a = Faded(c.a, palette->offTextOpacity);
         return c;
     }
 
@@ -127,9 +126,12 @@ struct Builder {
                 cmd.thickness = image->outline * scale;
             }
             cmd.sprite = image->sprite;
+            if (!image->sprite.empty()) cmd.art = palette->art;
             cmd.cornerRadius = image->cornerRadius * scale;
             cmd.coversWindow = image->coversWindow && image->sprite.empty();
+            const bool edge = image->edged && palette->edge > 0.0f && image->sprite.empty();
             out.push_back(std::move(cmd));
+            if (edge) Edge(out.back(), scale);
         } else if (auto* text = dynamic_cast<const Text*>(&c)) {
             if (text->text.empty()) return;
             DrawCommand cmd = Base(node, local, world, motion, TextColor(node, *text), alpha);
@@ -141,6 +143,18 @@ struct Builder {
             cmd.align = text->align;
             out.push_back(std::move(cmd));
         }
+    }
+
+    // The outline of an edged face, over the face, as strong as the face is opaque.
+    void Edge(const DrawCommand& face, float scale) {
+        DrawCommand ring = face;
+        ring.kind = DrawCommand::Kind::ring;
+        ring.thickness = palette->edge * scale;
+        ring.coversWindow = false;
+        ring.color = palette->edgeColor;
+        ring.color.a = static_cast<unsigned char>(
+            std::lround(float(palette->edgeColor.a) * float(face.color.a) / 255.0f));
+        out.push_back(std::move(ring));
     }
 
     // The control whose ring is drawn after `root`'s subtree: the focused one, shown, usable,
@@ -165,11 +179,11 @@ struct Builder {
         Rigid motion;
         for (const Node* n = &node; n; n = n->Parent())
             motion.angle += n->rotation;  // near enough for the ring of a rotated control
-        DrawCommand cmd = Base(node, r, r, Rigid{}, events->focusColor, 1.0f);
+        DrawCommand cmd = Base(node, r, r, Rigid{}, palette->Resolve(events->focusColor), 1.0f);
         cmd.rotation = motion.angle;
         cmd.kind = DrawCommand::Kind::focusRing;
         cmd.cornerRadius = FaceRadius(node, world) + grow;
-        cmd.thickness = DrawList::kFocusThickness;
+        cmd.thickness = palette->focusThickness;
         out.push_back(std::move(cmd));
     }
 
@@ -202,6 +216,7 @@ std::vector<DrawCommand> DrawList::Build(Scene& scene) {
     scene.UpdateLayout();
     Builder builder;
     builder.events = EventSystem::Of(scene);
+    builder.palette = &scene.GetPalette();
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {
         const Node& root = *scene.Root(i);
         builder.Visit(root, Rigid{}, 1.0f);

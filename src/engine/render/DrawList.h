@@ -3,10 +3,12 @@
 // its images and texts in component order. The keyboard focus ring follows the top-level node
 // that holds the focused control, so a screen or dim layer shown over that one covers it.
 // Canvas units.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/render/ArtColours.h"
 #include "engine/widgets/Text.h"
 
 namespace eng {
@@ -34,22 +36,18 @@ struct DrawCommand {
     bool bold = false;
     Text::Align align = Text::Align::center;
     bool coversWindow = false;  // box: its colour also lies over the letterbox
+    // image: how its SVG's colours are drawn in the active style (none: as written)
+    std::shared_ptr<const ArtColours> art;
 };
 
 class DrawList {
   public:
-    // Lays out the grids, then lists what the scene shows now.
+    // Lays out the grids, then lists what the scene shows now, in the colours of its palette.
     static std::vector<DrawCommand> Build(Scene& scene);
 
     static constexpr float kFocusInset = -6.0f;  // the ring sits this far outside the control
-    static constexpr float kFocusThickness = 4.0f;
-
-    // How a control's face (Image::followsControl) shows the control's state: colour factors
-    // while hovered and while pressed, and the opacity of faces and texts while it is off.
-    static constexpr float kHoverShade = 0.92f;
-    static constexpr float kPressedShade = 0.82f;
-    static constexpr float kOffFaceOpacity = 0.5f;
-    static constexpr float kOffTextOpacity = 0.75f;
+    // How controls show hover, press and being switched off, and the focus ring's width, are
+    // the palette's (Palette).
 };
 
 }  // namespace eng::render

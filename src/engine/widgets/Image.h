@@ -25,6 +25,13 @@ class Image : public Component {
     // one on its node or above) is hovered, darker still while pressed, and fainter while that
     // control is switched off (`interactable` false).
     bool followsControl = false;
+    // Drawn as a hovered or pressed face is, whatever the pointer does (a board cell under the
+    // preview of the piece a press would place).
+    enum class Shade { none, hovered, pressed };
+    Shade shade = Shade::none;
+    // The face of a control or a board cell: outlined in the palette's edge colour when the style
+    // asks for stronger outlines (higher contrast).
+    bool edged = false;
 };
 
 }  // namespace eng

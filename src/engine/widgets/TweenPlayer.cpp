@@ -35,9 +35,26 @@ void TweenPlayer::PlayReverse() {
     Play(false);
 }
 
+bool TweenPlayer::Reducing() const {
+    return GetScene().GetAppearance().Current().reducedMotion;
+}
+
+float TweenPlayer::PlaySeconds() const {
+    if (!Reducing()) return duration;
+    return reduced == Reduced::fade ? std::min(duration, kReducedFadeSeconds) : 0.0f;
+}
+
 void TweenPlayer::Play(bool forward) {
     forward_ = forward;
     delayLeft_ = delay;
+    if (Reducing() && reduced != Reduced::fade) {
+        // No motion: the play is over as it starts.
+        factor_ = reduced == Reduced::still || forward ? 1.0f : 0.0f;
+        delayLeft_ = 0.0f;
+        Apply();
+        SetEnabled(false);
+        return;
+    }
     if (delay <= 0.0f && factor_ == (forward ? 1.0f : 0.0f)) {
         // Already there: the play has arrived as it starts. Holding an animation at its end by
         // playing it again every frame then costs nothing and keeps no frame loop awake.
@@ -61,9 +78,10 @@ void TweenPlayer::OnTick() {
         delayLeft_ -= used;
         dt -= used;
     }
-    const float step = duration > 0.0f ? dt / duration : 1.0f;
-    const float target = forward_ ? 1.0f : 0.0f;
-    factor_ = std::clamp(factor_ + (forward_ ? step : -step), 0.0f, 1.0f);
+    const float seconds = PlaySeconds();
+    const float step = seconds > 0.0f ? dt / seconds : 1.0f;
+    const float target = forward_ || (Reducing() && reduced == Reduced::still) ? 1.0f : 0.0f;
+    factor_ = std::clamp(factor_ + (target > factor_ ? step : -step), 0.0f, 1.0f);
     // Frame steps add up with rounding errors; a play that is within a hair of its end is there.
     const bool arrived = std::abs(target - factor_) < 1e-4f;
     if (arrived) factor_ = target;
@@ -76,9 +94,12 @@ void TweenPlayer::OnTick() {
 
 void TweenPlayer::Apply() {
     Node& node = GetNode();
-    const float t = Eased(ease, factor_);
-    if (position_) node.anchoredPosition = Lerp(position_->from, position_->to, t);
-    if (scale_) node.localScale = Lerp(scale_->from, scale_->to, t);
+    // A reduced play is a plain fade: everything but the alpha rests at its end values.
+    const bool fading = reduced == Reduced::fade && Reducing();
+    const float t = fading ? factor_ : Eased(ease, factor_);
+    const float moved = fading ? 1.0f : t;
+    if (position_) node.anchoredPosition = Lerp(position_->from, position_->to, moved);
+    if (scale_) node.localScale = Lerp(scale_->from, scale_->to, moved);
     if (alpha_) node.alpha = alpha_->from + (alpha_->to - alpha_->from) * t;
 }
 

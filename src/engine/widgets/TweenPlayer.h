@@ -19,6 +19,15 @@ class TweenPlayer : public Component {
     float delay = 0.0f;
     Ease ease = Ease::easeOut;
 
+    // What a play becomes while the desktop asks for reduced motion: it arrives at once (jump);
+    // only its alpha plays, linearly, over at most kReducedFadeSeconds, its other tracks resting
+    // at their end values (fade); or it rests at its end values whatever is played (still).
+    enum class Reduced { jump, fade, still };
+    Reduced reduced = Reduced::jump;
+    static constexpr float kReducedFadeSeconds = 0.1f;
+    // Seconds one full play takes now: `duration`, or what reduced motion makes of it.
+    float PlaySeconds() const;
+
     void TweenPosition(Vec2 from, Vec2 to) { position_ = Track<Vec2>{from, to}; }
     void TweenScale(Vec2 from, Vec2 to) { scale_ = Track<Vec2>{from, to}; }
     void TweenAlpha(float from, float to) { alpha_ = Track<float>{from, to}; }
@@ -47,6 +56,7 @@ class TweenPlayer : public Component {
     };
     void Play(bool forward);
     void Apply();
+    bool Reducing() const;
 
     std::optional<Track<Vec2>> position_, scale_;
     std::optional<Track<float>> alpha_;

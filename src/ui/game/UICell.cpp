@@ -4,9 +4,9 @@
 #include "engine/AudioSource.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
-#include "engine/render/DrawList.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
 #include "engine/widgets/TweenPlayer.h"
 
 UICell::UICell(const Parts& parts)
@@ -23,7 +23,6 @@ UICell::UICell(const Parts& parts)
 void UICell::OnCreate() {
     // The listener outlives nothing: it is stored on a button of this cell's own subtree.
     if (mClickBtn) mClickBtn->AddListener([this] { OnCellClick(); });
-    if (face_) faceColor_ = face_->color;
 }
 
 UICell* UICell::Create(eng::Node& parent, int index, Callback<UICell&> cb) {
@@ -82,16 +81,12 @@ void UICell::ShowPreview(Define::Pieces p, bool pressed) {
     if (p == preview_ && pressed == previewPressed_) return;
     preview_ = p;
     previewPressed_ = pressed;
-    if (face_) {
-        const float shade = p == Define::Pieces::empty ? 1.0f
-                            : pressed                  ? eng::render::DrawList::kPressedShade
-                                                       : eng::render::DrawList::kHoverShade;
-        auto channel = [shade](unsigned char v) {
-            return static_cast<unsigned char>(float(v) * shade + 0.5f);
-        };
-        face_->color = {channel(faceColor_.r), channel(faceColor_.g), channel(faceColor_.b),
-                        faceColor_.a};
-    }
+    // The ground under a preview is shaded as a hovered or pressed control's face is, in the
+    // palette of the style drawn.
+    if (face_)
+        face_->shade = p == Define::Pieces::empty ? eng::Image::Shade::none
+                       : pressed                  ? eng::Image::Shade::pressed
+                                                  : eng::Image::Shade::hovered;
     if (!previewImage_) return;
     // The preview wears the art of the piece it stands for.
     eng::Node* piece = p == Define::Pieces::O   ? Opieces

@@ -93,5 +93,4 @@ class UICell : public eng::Component {
     Define::Pieces preview_ = Define::Pieces::empty;
     bool previewPressed_ = false;
     int cellIndex_ = -1;
-    eng::Color faceColor_{};
 };

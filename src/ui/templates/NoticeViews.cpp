@@ -19,7 +19,7 @@ UISaveNotice& NoticeViews::BuildSaveNotice(Node& screen) {
     Node& banner = holder.CreateChild("Dismiss");
     ViewKit::PlaceFromTop(banner, 1198.0f, {680.0f, 130.0f});
     auto& face = banner.AddComponent<eng::Image>();
-    face.color = Palette::gold;
+    face.color = Palette::notice;
     face.cornerRadius = ViewKit::kRadius;
     face.raycastTarget = true;
     banner.AddComponent<eng::Button>().AddListener([&notice] { notice.Dismiss(); });
@@ -30,7 +30,7 @@ UISaveNotice& NoticeViews::BuildSaveNotice(Node& screen) {
     notice.uiReason =
         &ViewKit::Label(banner, "Reason", "", 66.0f, {640.0f, 36.0f}, {.fontSize = 26.0f});
     ViewKit::Label(banner, "Hint", "Press to dismiss", 102.0f, {640.0f, 30.0f},
-                   {.fontSize = 22.0f, .color = Palette::softInk});
+                   {.fontSize = 22.0f, .color = Palette::noticeSoftInk});
     banner.SetActive(false);
     return notice;
 }

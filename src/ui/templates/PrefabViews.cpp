@@ -71,7 +71,7 @@ Node& PrefabViews::BuildCell(Node& parent) {
     // pieces and the preview.
     Node& heat = Inset(cell, "Heat", 3.0f);
     auto& heatImage = heat.AddComponent<eng::Image>();
-    heatImage.color = Palette::gold;
+    heatImage.color = Palette::heat;
     heatImage.cornerRadius = 10.0f;
     Node& heatNumber = heat.CreateChild("HeatTxt");
     heatNumber.Stretch();

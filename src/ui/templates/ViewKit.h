@@ -19,29 +19,60 @@ class TweenPlayer;
 
 class ViewKit {
   public:
+    // The light style's colours, each with its tone: drawn in another style (StylePalettes), a
+    // colour takes that style's colour of its tone. Two tones may look alike in one style and
+    // differ in another (primary and blue, gold and notice).
     struct Palette {
-        static constexpr eng::Color background{236, 241, 245, 255};
+        enum Tone : unsigned char {
+            kBackground = 1,
+            kLetterbox,
+            kFocus,
+            kPanel,
+            kDim,
+            kInk,
+            kSoftInk,
+            kPrimary,
+            kPrimaryInk,
+            kSecondary,
+            kHighlight,
+            kBlue,
+            kRed,
+            kGold,
+            kGoldEdge,
+            kSwitchOn,
+            kSwitchOff,
+            kNotice,
+            kNoticeSoftInk,
+            kHeat,
+            kToneCount
+        };
+        static constexpr eng::Color background{236, 241, 245, 255, kBackground};
         // The window beyond the canvas: a quieter shade of the background.
-        static constexpr eng::Color letterbox{214, 222, 230, 255};
+        static constexpr eng::Color letterbox{214, 222, 230, 255, kLetterbox};
         // The keyboard focus ring.
-        static constexpr eng::Color focus{52, 120, 246, 255};
-        static constexpr eng::Color panel{255, 255, 255, 255};
-        static constexpr eng::Color dim{28, 36, 48, 140};
-        static constexpr eng::Color ink{40, 48, 64, 255};
+        static constexpr eng::Color focus{52, 120, 246, 255, kFocus};
+        static constexpr eng::Color panel{255, 255, 255, 255, kPanel};
+        static constexpr eng::Color dim{28, 36, 48, 140, kDim};
+        static constexpr eng::Color ink{40, 48, 64, 255, kInk};
         // Grey captions: still 4.5:1 against the ground, cards, secondary faces and highlight.
-        static constexpr eng::Color softInk{88, 99, 116, 255};
-        static constexpr eng::Color primary{46, 106, 145, 255};
-        static constexpr eng::Color primaryInk{255, 255, 255, 255};
-        static constexpr eng::Color secondary{222, 230, 238, 255};
+        static constexpr eng::Color softInk{88, 99, 116, 255, kSoftInk};
+        static constexpr eng::Color primary{46, 106, 145, 255, kPrimary};
+        static constexpr eng::Color primaryInk{255, 255, 255, 255, kPrimaryInk};
+        static constexpr eng::Color secondary{222, 230, 238, 255, kSecondary};
         // The chosen item of an open drop-down list.
-        static constexpr eng::Color highlight{214, 228, 245, 255};
+        static constexpr eng::Color highlight{214, 228, 245, 255, kHighlight};
         // The two sides, in their pieces, lines and result texts; dark enough to be read as text.
-        static constexpr eng::Color blue{46, 106, 145, 255};
-        static constexpr eng::Color red{180, 50, 68, 255};
-        static constexpr eng::Color gold{240, 180, 60, 255};
-        static constexpr eng::Color goldEdge{217, 154, 30, 255};  // the outline of a given star
-        static constexpr eng::Color switchOn{76, 160, 120, 255};
-        static constexpr eng::Color switchOff{196, 204, 214, 255};
+        static constexpr eng::Color blue{46, 106, 145, 255, kBlue};
+        static constexpr eng::Color red{180, 50, 68, 255, kRed};
+        static constexpr eng::Color gold{240, 180, 60, 255, kGold};
+        static constexpr eng::Color goldEdge{217, 154, 30, 255, kGoldEdge};  // a given star's rim
+        static constexpr eng::Color switchOn{76, 160, 120, 255, kSwitchOn};
+        static constexpr eng::Color switchOff{196, 204, 214, 255, kSwitchOff};
+        // The save notice's banner and its small print.
+        static constexpr eng::Color notice{240, 180, 60, 255, kNotice};
+        static constexpr eng::Color noticeSoftInk{96, 66, 8, 255, kNoticeSoftInk};
+        // The warm tint of the computer's view (its strength is the tint's alpha).
+        static constexpr eng::Color heat{240, 180, 60, 255, kHeat};
     };
     enum class Style { primary, secondary };
 
