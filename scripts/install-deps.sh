@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-2.0-0 libvorbis-dev librsvg2-common
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-2.0-0 libvorbis-dev librsvg2-common libsystemd-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool x11-apps python3
+  # a private session bus and a stand-in settings portal for the appearance tests
+  dbus-daemon python3-dbus python3-gi
   # the icons drawn, the launcher, metainfo and manual page checked, the Debian package made
   librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
 )

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/AppearanceFeed.h"
 #include "app/CommandLine.h"
 #include "app/DataDir.h"
 #include "app/GameAssets.h"
@@ -13,6 +14,7 @@
 #include "app/RaiseDoor.h"
 #include "app/ScriptRunner.h"
 #include "data/RecordJson.h"
+#include "engine/AppearanceOverrides.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -94,7 +96,8 @@ int RunHeadless(eng::Scene& scene, const std::string& script) {
     return runner.Run(in);
 }
 
-int RunWindow(eng::Scene& scene, const GameOptions& options, const fs::path& dir) {
+int RunWindow(eng::Scene& scene, const GameOptions& options, const fs::path& dir,
+              AppearanceFeed& appearance) {
     eng::SdlApp app;
     eng::WindowOptions window;
     window.width = options.windowWidth;
@@ -123,6 +126,8 @@ int RunWindow(eng::Scene& scene, const GameOptions& options, const fs::path& dir
     if (!door.Open(
             dir, [] { eng::SdlApp::RequestRaise(); }, &error))
         eng::log::Info("A second launch cannot raise this window: ", error);
+    // The portal was asked before the window opened and has almost always answered by now.
+    appearance.WaitForDesktop(AppearanceFeed::kFirstFrameBudget);
     return app.Run(scene);
 }
 
@@ -203,13 +208,21 @@ int GameApp::Run(int argc, char** argv) {
     int code = 0;
     {
         eng::Scene scene;
+        // The window follows the desktop's look; a headless run, which a script drives, only the
+        // environment's overrides.
+        AppearanceFeed appearance(scene.GetAppearance(),
+                                  eng::AppearanceOverrides::FromEnvironment());
+        if (options.headless)
+            appearance.UseOverridesOnly();
+        else
+            appearance.StartDesktop();
         GameScene::Build(scene);
         // Headless, the game is laid out for the window it is told of (by default one pixel a
         // unit of the portrait canvas); a window reports its own size once it is open.
         if (options.headless && options.windowWidth > 0)
             scene.SetWindowSize(options.windowWidth, options.windowHeight);
-        code =
-            options.headless ? RunHeadless(scene, options.script) : RunWindow(scene, options, dir);
+        code = options.headless ? RunHeadless(scene, options.script)
+                                : RunWindow(scene, options, dir, appearance);
     }
     eng::Platform::EndOpeners();
     SaveBeforeExit();

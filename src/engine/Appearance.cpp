@@ -1,5 +1,7 @@
 #include "engine/Appearance.h"
 
+#include "engine/Log.h"
+
 namespace eng {
 
 std::string Appearance::Describe(const Settings& s) {
@@ -17,11 +19,12 @@ void Appearance::Set(const Settings& settings) {
         if (listener) listener(current_);
 }
 
-void Appearance::Post(const Settings& settings) {
+void Appearance::Post(const Settings& settings, std::string logLine) {
     std::function<void()> waker;
     {
         std::lock_guard lock(mutex_);
         posted_ = settings;
+        if (!logLine.empty()) postedLines_.push_back(std::move(logLine));
         waker = waker_;
     }
     if (waker) waker();
@@ -34,10 +37,14 @@ bool Appearance::HasPosted() const {
 
 void Appearance::TakePosted() {
     std::optional<Settings> taken;
+    std::vector<std::string> lines;
     {
         std::lock_guard lock(mutex_);
         taken.swap(posted_);
+        lines.swap(postedLines_);
     }
+    for (const std::string& line : lines)
+        log::Info(line);
     if (taken) Set(*taken);
 }
 

@@ -28,11 +28,13 @@ class Appearance {
     void Set(const Settings& settings);
 
     // Hands `settings` to the scene from any thread: taken by TakePosted (the next frame), the
-    // last one posted winning. Wakes the frame loop through the waker, if one is set.
-    void Post(const Settings& settings);
+    // last one posted winning; `logLine`, when given, is logged then, on the scene's thread.
+    // Wakes the frame loop through the waker, if one is set.
+    void Post(const Settings& settings, std::string logLine = {});
     // Whether a posted change waits for the next frame.
     bool HasPosted() const;
-    // Makes the last posted settings current (the scene calls it as a frame begins).
+    // Logs the posted lines and makes the last posted settings current (the scene calls it as a
+    // frame begins).
     void TakePosted();
     // What wakes a sleeping frame loop (safe from any thread); empty: nothing to wake.
     void SetWaker(std::function<void()> waker);
@@ -47,6 +49,7 @@ class Appearance {
     int nextId_ = 1;
     mutable std::mutex mutex_;
     std::optional<Settings> posted_;
+    std::vector<std::string> postedLines_;
     std::function<void()> waker_;
 };
 

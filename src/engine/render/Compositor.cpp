@@ -40,11 +40,17 @@ RoundedBox BoxOf(const CanvasView& view, const DrawCommand& cmd) {
     return box;
 }
 
+// Which colours an image's art is drawn in (0: as written).
+std::uint32_t ArtId(const DrawCommand& cmd) {
+    return cmd.art ? cmd.art->id : 0u;
+}
+
 // Everything about a command that shows; the node it came from does not.
 bool SameLook(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == b.kind && a.centre == b.centre && a.size == b.size &&
            a.layoutSize == b.layoutSize && a.rotation == b.rotation && a.color == b.color &&
            a.cornerRadius == b.cornerRadius && a.thickness == b.thickness && a.sprite == b.sprite &&
+           ArtId(a) == ArtId(b) &&
            a.text == b.text && a.fontSize == b.fontSize && a.bold == b.bold && a.align == b.align;
 }
 
@@ -113,7 +119,7 @@ void Compositor::Resolve(const CanvasView& view, const std::vector<DrawCommand>&
         if (cmd.kind == DrawCommand::Kind::image) {
             const int w = std::max(1, int(std::lround(cmd.layoutSize.x * view.scale)));
             const int h = std::max(1, int(std::lround(cmd.layoutSize.y * view.scale)));
-            item.bitmap = pictures.Sprite(cmd.sprite, w, h);
+            item.bitmap = pictures.Sprite(cmd.sprite, w, h, cmd.art.get());
             const Vec2 size{cmd.size.x * view.scale, cmd.size.y * view.scale};
             item.placement = {view.ToPixel(cmd.centre),
                               {-size.x * 0.5f, -size.y * 0.5f},

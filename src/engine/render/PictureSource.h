@@ -29,8 +29,10 @@ class PictureSource {
   public:
     virtual ~PictureSource() = default;
     // The art `sprite` rasterised for `width` x `height` pixels (bitmaps may come at their own
-    // size and are scaled when drawn), or null when it cannot be loaded.
-    virtual const Bitmap* Sprite(const std::string& sprite, int width, int height) = 0;
+    // size and are scaled when drawn), SVG art in the colours of `art` when it is given, or null
+    // when it cannot be loaded.
+    virtual const Bitmap* Sprite(const std::string& sprite, int width, int height,
+                                 const ArtColours* art) = 0;
     // The coverage of text command `cmd` at `size`, or null when it cannot be drawn.
     virtual const Bitmap* Text(const DrawCommand& cmd, const TextSize& size) = 0;
 };

@@ -79,6 +79,19 @@ SDL_Surface* ArtDecoder::Load(const std::string& path, int width, int height, st
     return surface;
 }
 
+SDL_Surface* ArtDecoder::LoadSvgText(const std::string& svg, int width, int height,
+                                     std::string* error) {
+    const Library* library = Get(error);
+    if (!library) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* text = SDL_RWFromConstMem(svg.data(), int(svg.size()))) {
+        surface = library->loadSizedSvg(text, width, height);
+        SDL_RWclose(text);
+    }
+    if (!surface && error) *error = SDL_GetError();
+    return surface;
+}
+
 bool ArtDecoder::SavePng(SDL_Surface* surface, SDL_RWops* stream, std::string* error) {
     const Library* library = Get(error);
     if (!library) {

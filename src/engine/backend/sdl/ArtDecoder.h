@@ -15,6 +15,9 @@ class ArtDecoder {
     // The picture in the file at `path`: an SVG rasterised to `width` x `height`, any other
     // format at its own size. Null, with the reason, when it cannot be read.
     static SDL_Surface* Load(const std::string& path, int width, int height, std::string* error);
+    // The SVG picture written in `svg`, rasterised to `width` x `height`; null with the reason.
+    static SDL_Surface* LoadSvgText(const std::string& svg, int width, int height,
+                                    std::string* error);
     // Writes `surface` to `stream` as a PNG file (closing the stream); false with the reason.
     static bool SavePng(SDL_Surface* surface, SDL_RWops* stream, std::string* error);
     // Whether the art file at `path` can be drawn: it decodes and shows something (a file cut

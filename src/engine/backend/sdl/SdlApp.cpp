@@ -26,6 +26,12 @@ Uint32 RaiseEvent() {
     static const Uint32 type = SDL_RegisterEvents(1);
     return type;
 }
+
+// The event that wakes the loop when the desktop's appearance changed (posted from any thread).
+Uint32 AppearanceEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
 }  // namespace
 
 struct SdlApp::Impl {
@@ -34,6 +40,7 @@ struct SdlApp::Impl {
     bool minimised = false;
     bool redraw = false;
     bool firstFrameReported = false;
+    std::uint64_t paletteSeen = 0;
     std::function<void(Scene&)> observer;
 
     ~Impl() {
@@ -43,6 +50,11 @@ struct SdlApp::Impl {
 
     void Present(Scene& scene) {
         if (minimised || !window.IsOpen()) return;
+        // A new palette changes the colour of nearly every pixel: the frame is drawn whole.
+        if (scene.PaletteGeneration() != paletteSeen) {
+            paletteSeen = scene.PaletteGeneration();
+            redraw = true;
+        }
         // Only what changed is drawn and sent; an unchanged frame costs nothing.
         window.Present(scene, redraw);
         redraw = false;
@@ -92,6 +104,7 @@ struct SdlApp::Impl {
             Raise();
             return;
         }
+        if (event.type == AppearanceEvent()) return;  // the frame it needs takes the change
         if (event.type == sdl::SdlAudioDevice::FinishedEvent()) {
             // A sound ended: the sound output closes when nothing else plays.
             audio.OnSoundFinished();
@@ -194,6 +207,18 @@ int SdlApp::Run(Scene& scene) {
     m.FollowWindowSize(scene);
     sdl::FrameClock clock;
     bool firstStep = true;
+    // A change of the desktop's appearance, posted by another thread, wakes the loop, and the
+    // scene takes it in the frame that follows.
+    AppearanceEvent();
+    scene.GetAppearance().SetWaker([] {
+        SDL_Event wake{};
+        wake.type = AppearanceEvent();
+        SDL_PushEvent(&wake);
+    });
+    struct Unwake {
+        Scene& scene;
+        ~Unwake() { scene.GetAppearance().SetWaker({}); }
+    } unwake{scene};
     while (!gQuitRequested) {
         // Whether the previous frame left anything to do decides between the frame cadence and
         // sleeping until input or the earliest routine's due time (the scene's rule).

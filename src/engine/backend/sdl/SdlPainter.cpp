@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -129,17 +131,32 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
     return changed;
 }
 
-const Bitmap* SdlPainter::Sprite(const std::string& sprite, int width, int height) {
+const Bitmap* SdlPainter::Sprite(const std::string& sprite, int width, int height,
+                                 const render::ArtColours* art) {
     const bool vector = EndsWith(sprite, ".svg");
-    // Bitmaps are loaded once and scaled when drawn; vector art is rasterised per size.
-    const SpriteKey key{sprite, vector ? width : 0, vector ? height : 0};
+    if (!vector) art = nullptr;
+    // Bitmaps are loaded once and scaled when drawn; vector art is rasterised per size and per
+    // set of colours it is drawn in.
+    const SpriteKey key{sprite, vector ? width : 0, vector ? height : 0, art ? art->id : 0u};
     if (auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.lastUsed = paints_;
         return it->second.ok ? &it->second.bitmap : nullptr;
     }
     const std::string path = Assets::Resolve(sprite);
     std::string why;
-    SDL_Surface* surface = ArtDecoder::Load(path, width, height, &why);
+    SDL_Surface* surface = nullptr;
+    if (vector && art) {
+        // The art is written in the light colours: the look's own are put in before decoding.
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in)
+            surface = ArtDecoder::LoadSvgText(art->Apply(text.str()), width, height, &why);
+        else
+            why = "cannot read the file";
+    } else {
+        surface = ArtDecoder::Load(path, width, height, &why);
+    }
     decoded_ = true;
     CachedBitmap& entry = sprites_[key];
     entry.lastUsed = paints_;

@@ -45,9 +45,10 @@ class SdlPainter final : private render::PictureSource {
         std::uint64_t lastUsed = 0;
     };
     using TextKey = std::tuple<std::string, bool, int, int, int>;
-    using SpriteKey = std::tuple<std::string, int, int>;
+    using SpriteKey = std::tuple<std::string, int, int, std::uint32_t>;
 
-    const render::Bitmap* Sprite(const std::string& sprite, int width, int height) override;
+    const render::Bitmap* Sprite(const std::string& sprite, int width, int height,
+                                 const render::ArtColours* art) override;
     const render::Bitmap* Text(const render::DrawCommand& cmd,
                                const render::TextSize& size) override;
     // Rasterises the texts of `list` not cached yet, grouped by weight and size.
