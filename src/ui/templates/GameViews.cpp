@@ -89,6 +89,8 @@ void HintMark(Node& canvas, PracticeHelpers::Parts& helpers) {
     pulse.ease = eng::TweenPlayer::Ease::easeInOut;
     pulse.TweenScale({0.82f, 0.82f}, {1.04f, 1.04f});
     pulse.TweenAlpha(0.35f, 1.0f);
+    // Under reduced motion the ring stands still, at full strength, for the hint's time.
+    pulse.reduced = eng::TweenPlayer::Reduced::still;
     pulse.SetEnabled(false);
     mark.SetActive(false);
     helpers.hintMark = &mark;

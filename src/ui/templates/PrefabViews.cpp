@@ -67,6 +67,7 @@ Node& PrefabViews::BuildCell(Node& parent) {
     auto& image = face.AddComponent<eng::Image>();
     image.color = Palette::secondary;
     image.cornerRadius = 10.0f;
+    image.edged = true;
     // The computer's view: a warm tint on the ground with the evaluation's number on it, under the
     // pieces and the preview.
     Node& heat = Inset(cell, "Heat", 3.0f);

@@ -167,6 +167,7 @@ Node& SetupViews::BuildLevelBar(Node& parent) {
     face.cornerRadius = 18.0f;
     // A locked level's bar takes no presses: its face and first line are drawn faded.
     face.followsControl = true;
+    face.edged = true;
     auto& button = bar.AddComponent<eng::Button>();
     auto& component = bar.AddComponent<UILevelBar>();
     component.mClickBtn = &button;

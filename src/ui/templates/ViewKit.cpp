@@ -98,6 +98,7 @@ eng::Button& ViewKit::Button(Node& parent, const std::string& name, const std::s
     face.color = style == Style::primary ? Palette::primary : Palette::secondary;
     face.cornerRadius = kRadius;
     face.followsControl = true;
+    face.edged = true;
     auto& button = node.AddComponent<eng::Button>();
     Caption(node, caption, 40.0f, style == Style::primary ? Palette::primaryInk : Palette::ink)
         .followsControl = true;
@@ -112,6 +113,7 @@ eng::Toggle& ViewKit::Toggle(Node& parent, const std::string& name, const std::s
     face.color = Palette::secondary;
     face.cornerRadius = kRadius;
     face.followsControl = true;
+    face.edged = true;
     auto& toggle = row.AddComponent<eng::Toggle>();
 
     Node& text = row.CreateChild("Caption");
@@ -156,6 +158,7 @@ eng::Dropdown& ViewKit::Dropdown(Node& parent, const std::string& name, const st
     face.color = Palette::secondary;
     face.cornerRadius = kRadius;
     face.followsControl = true;
+    face.edged = true;
     auto& list = node.AddComponent<eng::Dropdown>();
     for (const auto& text : options)
         list.Options().push_back({text, ""});
@@ -197,6 +200,8 @@ eng::TweenPlayer& ViewKit::DialogAnimation(Node& screen) {
     tween.ease = eng::TweenPlayer::Ease::easeOut;
     tween.TweenAlpha(0.0f, 1.0f);
     tween.TweenScale({0.96f, 0.96f}, {1.0f, 1.0f});
+    // Under reduced motion: the fade alone, shortened.
+    tween.reduced = eng::TweenPlayer::Reduced::fade;
     // Settled and at rest until a dialog plays it.
     tween.Sample(1.0f);
     tween.SetEnabled(false);
