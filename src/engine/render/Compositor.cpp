@@ -50,8 +50,8 @@ bool SameLook(const DrawCommand& a, const DrawCommand& b) {
     return a.kind == b.kind && a.centre == b.centre && a.size == b.size &&
            a.layoutSize == b.layoutSize && a.rotation == b.rotation && a.color == b.color &&
            a.cornerRadius == b.cornerRadius && a.thickness == b.thickness && a.sprite == b.sprite &&
-           ArtId(a) == ArtId(b) &&
-           a.text == b.text && a.fontSize == b.fontSize && a.bold == b.bold && a.align == b.align;
+           ArtId(a) == ArtId(b) && a.text == b.text && a.fontSize == b.fontSize &&
+           a.bold == b.bold && a.align == b.align;
 }
 
 bool SameView(const CanvasView& a, const CanvasView& b) {
