@@ -46,6 +46,12 @@ void UITipGameScore::SetGameResult(DataGameResult& gameResult) {
     else if (level)
         ShowTwoPlayerOutcome(gameResult);
     if (uiScore) uiScore->text = gameResult.ScoreText();
+    // A win is played again; a loss or a draw is tried again (against the computer, only O's
+    // win is the player's).
+    const bool won = level && (level->GameMode() == Define::GameMode::PtoAI
+                                   ? gameResult.winSide == Define::Pieces::O
+                                   : gameResult.winSide != Define::Pieces::empty);
+    if (uiTryAgainCaption) uiTryAgainCaption->text = won ? "Play again" : "Try again";
     const std::int32_t wins = level ? level->WinTimes : 0;
     if (uiTotalWins) uiTotalWins->text = std::to_string(wins) + " Wins";
     // A custom game (id 0) has no next level; a built-in one once its wins have unlocked it.

@@ -32,9 +32,12 @@ class UITipGameScore : public UIDialog {
     eng::Node* uiOnPlayerTotalWin = nullptr;
     // The next-level button's caption; the words shown in its place while the next level is
     // closed; the card with every view above; the dim layer behind it; and the button that
-    // brings the card back while the board is studied. Each may be missing.
+    // brings the card back while the board is studied. Each may be missing (as may the replay
+    // button's caption below).
     eng::Text* uiNextCaption = nullptr;
     eng::Text* uiNextHint = nullptr;
+    // The replay button's caption: "Play again" after a win, "Try again" after a loss or draw.
+    eng::Text* uiTryAgainCaption = nullptr;
     eng::Node* uiResultCard = nullptr;
     eng::Node* uiBackdrop = nullptr;
     eng::Node* uiShowResultBtn = nullptr;

@@ -105,9 +105,9 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
                                         {.fontSize = 30.0f, .color = Palette::softInk});
     locked.SetActive(false);
     dialog.uiWinBtn = &locked;
-    ViewKit::Button(card, "TryAgain", "Try again", 520.0f, size).AddListener([&dialog] {
-        dialog.TryAgain();
-    });
+    eng::Button& again = ViewKit::Button(card, "TryAgain", "Try again", 520.0f, size);
+    again.AddListener([&dialog] { dialog.TryAgain(); });
+    dialog.uiTryAgainCaption = again.GetNode().FindChild("Label")->GetComponent<eng::Text>();
     ViewKit::Button(card, "BackToMenu", "Back to menu", 640.0f, size, ViewKit::Style::secondary)
         .AddListener([&dialog] { dialog.BackToMenu(); });
     ViewKit::Button(card, "SeeBoard", "See board", 760.0f, size, ViewKit::Style::secondary)

@@ -280,6 +280,36 @@ TEST_F(ResultDialog, NextMovesTheGameScreenToTheFollowingLevel) {
     EXPECT_EQ(Dialogs(), Strings{"UIGame"});
 }
 
+// The replay button: "Play again" after a win, "Try again" after a loss or a draw, the same
+// button (and action) either way.
+struct ReplayCase {
+    const char* name;
+    Game game;
+    Define::Pieces side;
+    const char* caption;
+};
+
+class ResultReplay : public ResultDialog, public ::testing::WithParamInterface<ReplayCase> {};
+
+TEST_P(ResultReplay, SaysPlayAgainAfterAWinAndTryAgainOtherwise) {
+    const ReplayCase& c = GetParam();
+    Start(c.game);
+    Finish(c.side);
+    EXPECT_EQ(Dialog().uiTryAgainCaption->text, c.caption);
+    EXPECT_EQ(&Dialog().uiTryAgainCaption->GetNode(),
+              At("UITipGameScore/TryAgain").FindChild("Label"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ResultReplay,
+    ::testing::Values(
+        ReplayCase{"Won", Game::level1, Define::Pieces::O, "Play again"},
+        ReplayCase{"Lost", Game::level1, Define::Pieces::X, "Try again"},
+        ReplayCase{"Drawn", Game::customOnePlayer, Define::Pieces::empty, "Try again"},
+        ReplayCase{"TwoPlayersWon", Game::twoPlayers, Define::Pieces::X, "Play again"},
+        ReplayCase{"TwoPlayersDrawn", Game::twoPlayers, Define::Pieces::empty, "Try again"}),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
 struct NextWayCase {
     const char* name;
     Game game;
