@@ -163,6 +163,33 @@ TEST_F(LockedStore, TheLastSaveOfTheRunReadsAndSavesWhatWaited) {
     EXPECT_EQ(Query(file, "DataSettingSave"), R"({"music":false,"sound":false})");
 }
 
+// Held in the middle of a run: the save that cannot get the lock fails at once, and a retry
+// beside the frames puts it out once the holder lets go; the notice then no longer holds.
+TEST_F(LockedStore, ASaveRefusedForALockIsRetriedUntilItGoesOut) {
+    StoreEarlierProgress();
+    PreferenceStore& store = Install();
+    EXPECT_FALSE(store.NeedsRetry());
+    auto holder = std::make_unique<DatabaseHolder>(file);
+    ASSERT_TRUE(holder->Held());
+    store.SetString("DataSettingSave", R"({"music":false,"sound":false})");
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.NeedsRetry());
+    EXPECT_FALSE(store.Retry());
+    EXPECT_EQ(store.Notices(), std::vector<std::string>{kInUse});
+    EXPECT_FALSE(store.IsWithdrawn(0));
+    holder->Release();
+    EXPECT_TRUE(store.Retry());
+    EXPECT_FALSE(store.NeedsRetry());
+    EXPECT_TRUE(store.IsWithdrawn(0));
+    EXPECT_EQ(Query(file, "DataSettingSave"), R"({"music":false,"sound":false})");
+    // Held again later: told again.
+    holder = std::make_unique<DatabaseHolder>(file);
+    store.SetString("DataSettingSave", R"({"music":true,"sound":false})");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.Notices(), (std::vector<std::string>{kInUse, kInUse}));
+    EXPECT_FALSE(store.IsWithdrawn(1));
+}
+
 TEST(RecordMerge, ChangesOfTheRunAreAddedToTheStoredRecord) {
     const struct {
         const char* name;
