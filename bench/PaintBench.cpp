@@ -1,5 +1,6 @@
 // The painter on every screen of the game, at three window sizes (the default 518x921, a
-// 1920x1080 desktop and a 2160x3840 portrait 4K screen), drawn offscreen exactly as the window
+// 1920x1080 desktop and a 2160x3840 portrait 4K screen) in the portrait layout, and in the
+// landscape layout of a 1920x1080 window ("landscape/..."), drawn offscreen exactly as the window
 // draws: "still" paints a settled screen in full; "opening" replays, frame by frame, what the
 // window draws while a screen or dialog opens (only what changed, as the window does). Reported
 // per frame: the mean ("per_frame", CPU seconds) and the slowest ("worst_frame", wall seconds).
@@ -37,17 +38,25 @@ struct Recording {
     Frames opening;                    // every frame from the click until settled
     std::vector<DrawCommand> settled;  // the screen at rest
     eng::Color letterbox;
+    eng::Vec2 canvas;  // the canvas it was laid out on, and the game's smallest text
+    float minTextPixels = 0.0f;
+};
+
+struct Size {
+    int width, height;
 };
 
 // Plays the game once through every screen, keeping what each frame would draw.
 class Tour {
   public:
-    Tour() : loop_(scene_) {
+    // The game laid out for `window` (none: the headless default, the portrait column).
+    explicit Tour(Size window = {0, 0}) : loop_(scene_) {
         eng::log::ConfigureConsoleOnly(eng::log::Level::off);
         eng::random::Seed(1);
         eng::PreferenceStore::SetCurrent(eng::PreferenceStore::InMemory());
         eng::Assets::SetRoot(KINROW_BENCH_ASSETS);
         GameScene::Build(scene_);
+        if (window.width > 0) scene_.SetWindowSize(window.width, window.height);
         Record(
             "menu", [] {}, 0.6);
         Record(
@@ -105,6 +114,8 @@ class Tour {
         }
         r.settled = r.opening.back();
         r.letterbox = scene_.LetterboxColor();
+        r.canvas = scene_.CanvasSize();
+        r.minTextPixels = scene_.MinTextPixels();
         return r;
     }
     template <class Action>
@@ -121,14 +132,18 @@ const Tour& TheTour() {
     return tour;
 }
 
-struct Size {
-    int width, height;
-};
 constexpr Size kSizes[] = {{518, 921}, {1920, 1080}, {2160, 3840}};
+constexpr Size kLandscape{1920, 1080};
+
+const Tour& TheLandscapeTour() {
+    static const Tour tour(kLandscape);
+    return tour;
+}
 
 eng::render::CanvasView ViewFor(const Recording& r, Size size) {
-    auto view = eng::render::CanvasView::Fit({720.0f, 1280.0f}, size.width, size.height);
+    auto view = eng::render::CanvasView::Fit(r.canvas, size.width, size.height);
     view.letterbox = r.letterbox;
+    view.minTextPixels = r.minTextPixels;
     return view;
 }
 
@@ -207,6 +222,16 @@ const bool kRegistered = [] {
             benchmark::RegisterBenchmark(("opening/" + r.name + at).c_str(), Opening, &r, size)
                 ->Unit(benchmark::kMillisecond);
         }
+    const std::string at =
+        "/" + std::to_string(kLandscape.width) + "x" + std::to_string(kLandscape.height);
+    for (const Recording& r : TheLandscapeTour().recordings) {
+        benchmark::RegisterBenchmark(("landscape/still/" + r.name + at).c_str(), Still, &r,
+                                     kLandscape)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("landscape/opening/" + r.name + at).c_str(), Opening, &r,
+                                     kLandscape)
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 
