@@ -71,6 +71,10 @@ class Node {
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100.0f, 100.0f};
     Vec2 localScale{1.0f, 1.0f};
+    // True when localScale fits the subtree to its place (a board scaled into a resized window's
+    // square) rather than animating it: its art and texts are rasterised at the scaled size, as
+    // sharp as if laid out there.
+    bool scaleIsFit = false;
     float rotation = 0.0f;  // degrees, counter-clockwise about the pivot
     float alpha = 1.0f;     // opacity, multiplied down the subtree
     // False makes every control in the subtree ignore the pointer and keyboard (a control's own

@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/backend/headless/HeadlessLoop.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/DrawList.h"
 #include "platform/DesktopActivity.h"
 #include "support/InputDriver.h"
 #include "ui/game/UICell.h"
@@ -111,6 +112,15 @@ TEST(WindowResize, LeavesTheRoundAsItWouldHaveGone) {
             const eng::Rect last = game.Cells().back()->GetNode().WorldRect();
             EXPECT_NEAR(last.x + last.w, board.x + board.w, 0.01f);
             EXPECT_NEAR(last.y, board.y, 0.01f);
+            // Its pieces are drawn as sharp as if laid out at the new size, not a picture of the
+            // old one stretched.
+            int pieces = 0;
+            for (const auto& cmd : eng::render::DrawList::Build(scene))
+                if (cmd.sprite == "art/x.svg") {
+                    ++pieces;
+                    EXPECT_NEAR(cmd.layoutSize.x, cmd.size.x, 0.01f);
+                }
+            EXPECT_GE(pieces, 2) << "the turn indicator's X and the computer's first piece";
             checked = true;
         }
     });

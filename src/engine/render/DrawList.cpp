@@ -84,9 +84,12 @@ struct Builder {
         return c;
     }
 
-    void Visit(const Node& node, Rigid motion, float parentAlpha) {
+    // `fit`: the product of the fitting scales above (Node::scaleIsFit), by which art and text
+    // are rasterised larger than laid out.
+    void Visit(const Node& node, Rigid motion, float parentAlpha, float fit = 1.0f) {
         if (!node.ActiveSelf()) return;
         const float alpha = parentAlpha * node.alpha;
+        if (node.scaleIsFit) fit *= std::abs(node.localScale.y);
         const Rect local = node.LocalRect();
         const Rect world = node.WorldRect();
         if (node.rotation != 0.0f) {
@@ -96,18 +99,18 @@ struct Builder {
         }
         if (alpha > 0.0f)
             for (auto& c : node.Components())
-                if (c->IsActiveAndEnabled()) Emit(node, *c, local, world, motion, alpha);
+                if (c->IsActiveAndEnabled()) Emit(node, *c, local, world, motion, alpha, fit);
         for (std::size_t i = 0; i < node.ChildCount(); ++i)
-            Visit(*node.Child(i), motion, alpha);
+            Visit(*node.Child(i), motion, alpha, fit);
     }
 
     DrawCommand Base(const Node& node, const Rect& local, const Rect& world, const Rigid& motion,
-                     Color color, float alpha) {
+                     Color color, float alpha, float fit = 1.0f) {
         DrawCommand cmd;
         cmd.node = &node;
         cmd.centre = motion.Apply(world.Center());
         cmd.size = {world.w, world.h};
-        cmd.layoutSize = {std::abs(local.w), std::abs(local.h)};
+        cmd.layoutSize = {std::abs(local.w) * fit, std::abs(local.h) * fit};
         cmd.rotation = motion.angle;
         cmd.color = color;
         cmd.color.a = static_cast<unsigned char>(std::lround(float(color.a) * alpha));
@@ -115,10 +118,10 @@ struct Builder {
     }
 
     void Emit(const Node& node, const Component& c, const Rect& local, const Rect& world,
-              const Rigid& motion, float alpha) {
+              const Rigid& motion, float alpha, float fit) {
         const float scale = local.h != 0.0f ? world.h / std::abs(local.h) : 1.0f;
         if (auto* image = dynamic_cast<const Image*>(&c)) {
-            DrawCommand cmd = Base(node, local, world, motion, FaceColor(node, *image), alpha);
+            DrawCommand cmd = Base(node, local, world, motion, FaceColor(node, *image), alpha, fit);
             if (cmd.color.a == 0) return;
             cmd.kind = image->sprite.empty() ? DrawCommand::Kind::box : DrawCommand::Kind::image;
             if (image->sprite.empty() && image->outline > 0.0f) {
@@ -134,11 +137,11 @@ struct Builder {
             if (edge) Edge(out.back(), scale);
         } else if (auto* text = dynamic_cast<const Text*>(&c)) {
             if (text->text.empty()) return;
-            DrawCommand cmd = Base(node, local, world, motion, TextColor(node, *text), alpha);
+            DrawCommand cmd = Base(node, local, world, motion, TextColor(node, *text), alpha, fit);
             if (cmd.color.a == 0) return;
             cmd.kind = DrawCommand::Kind::text;
             cmd.text = text->text;
-            cmd.fontSize = text->fontSize;
+            cmd.fontSize = text->fontSize * fit;
             cmd.bold = text->bold;
             cmd.align = text->align;
             out.push_back(std::move(cmd));

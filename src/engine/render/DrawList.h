@@ -32,7 +32,8 @@ struct DrawCommand {
     float thickness = 0.0f;  // focus ring and ring
     std::string sprite;      // image: asset path
     std::string text;
-    float fontSize = 0.0f;  // text: layout size in canvas units (scale it like `size`)
+    float fontSize = 0.0f;  // text: layout size in canvas units, fitting scales applied (scale it
+                            // like `size` over `layoutSize`)
     bool bold = false;
     Text::Align align = Text::Align::center;
     bool coversWindow = false;  // box: its colour also lies over the letterbox

@@ -144,6 +144,7 @@ void PlaceBoard(Node& canvas, const UIGame& game, const BoardPlace& place, float
     ViewKit::PlaceFromTop(canvas, place.centre.y, {native, native}, place.centre.x);
     const float k = place.side / native;
     canvas.localScale = {k, k};
+    canvas.scaleIsFit = true;
 }
 
 // The game screen in a landscape window: the board at the full height on the left, the top

@@ -269,4 +269,26 @@ INSTANTIATE_TEST_SUITE_P(Targets, TheBoard,
                                            BoardTarget{{1280, 720}, true, 0.80f},
                                            BoardTarget{{540, 960}, false, 0.90f}));
 
+// A drop-down's open list stays beside its drop-down when the window changes shape under it.
+TEST_F(WindowShapeLayout, AnOpenListFollowsItsDropdownThroughAResize) {
+    Open({540, 960});
+    Click("UIMenu/OnePlayer");
+    Settle();
+    Click("UITipOnePlayer/Size");
+    Frames(2);
+    for (const WindowCase& size : {WindowCase{1920, 1080}, WindowCase{1000, 1000}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        scene.SetWindowSize(size.width, size.height);
+        size_ = size;
+        Frames(1);
+        const eng::Rect list = At("Dropdown List/Panel").WorldRect();
+        const eng::Rect dropdown = At("UITipOnePlayer/Size").WorldRect();
+        const eng::Rect card = At("UITipOnePlayer/Panel").WorldRect();
+        EXPECT_NEAR(list.x, dropdown.x, 0.5f);
+        EXPECT_NEAR(list.y + list.h, dropdown.y, 0.5f) << "the list hangs under its drop-down";
+        EXPECT_GE(list.y, card.y);
+        CheckScreens("the size list open after a resize");
+    }
+}
+
 }  // namespace
