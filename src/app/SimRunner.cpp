@@ -128,11 +128,12 @@ int SimRunner::AvailableProcessors() {
 SimRunner::Outcome SimRunner::Run(const RoundSink& sink) {
     const auto start = std::chrono::steady_clock::now();
     // With lines to write, a round's lines are held until it is written (megabytes for a big
-    // board at info), so batches are single rounds; without, batches of a few dozen keep the
-    // threads apart. Four batches a thread may wait to be written.
+    // board at info), so batches are single rounds and four a thread may wait. Without, a
+    // waiting round keeps only what the trace needs, and sixteen batches of a few dozen a thread
+    // may wait: a thread the system holds back for a while stalls none of the others.
     const bool logs = eng::log::Threshold() != eng::log::Level::off;
     const int jobs = std::max(1, options.jobs);
-    Batches batches(options.games, logs ? 1 : 32, 4 * jobs);
+    Batches batches(options.games, logs ? 1 : 32, (logs ? 4 : 16) * jobs);
     const int threadCount = std::min(jobs, batches.Count());
     std::vector<SimMatch::Summary> summaries(static_cast<std::size_t>(threadCount));
     std::vector<std::thread> threads;
@@ -146,8 +147,10 @@ SimRunner::Outcome SimRunner::Run(const RoundSink& sink) {
         std::vector<PlayedRound> rounds = batches.Next(batch);
         for (std::size_t i = 0; i < rounds.size(); ++i) {
             const int round = batches.First(batch) + int(i);
-            rounds[i].lines.WriteOut();
-            eng::log::Flush();
+            if (!rounds[i].lines.empty()) {
+                rounds[i].lines.WriteOut();
+                eng::log::Flush();
+            }
             if (!rounds[i].round.finished) {
                 outcome.stoppedRound = round;
                 break;
@@ -171,6 +174,7 @@ SimMatch::Summary SimRunner::PlayOn(Batches& batches) const {
     // round, as a single-threaded run would), anything else for nobody.
     eng::log::HeldLines setUp, elsewhere;
     eng::log::HoldLinesOnThisThread(&setUp);
+    const bool traced = !options.trace.empty();
     SimMatch::Summary summary;
     {
         eng::Scene scene;
@@ -193,6 +197,11 @@ SimMatch::Summary SimRunner::PlayOn(Batches& batches) const {
                 eng::log::HoldLinesOnThisThread(&elsewhere);
                 elsewhere.clear();
                 const bool stopped = !result.finished;
+                if (!traced) {
+                    // Only the trace reads them; the tally has been taken.
+                    result.moves = {};
+                    result.winList = {};
+                }
                 played.push_back({std::move(result), std::move(lines)});
                 if (stopped) break;
             }

@@ -15,7 +15,8 @@
 
 class SimRunner {
   public:
-    // Called on the calling thread for every round, in round order from 0.
+    // Called on the calling thread for every round, in round order from 0. Without a trace file in
+    // the options, the rounds passed on carry neither their moves nor their winning line.
     using RoundSink = std::function<void(int round, const SimMatch::Round& played)>;
 
     struct Outcome {

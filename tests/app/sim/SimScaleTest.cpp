@@ -77,8 +77,9 @@ long PeakKibOfASimRun(int games) {
         ::alarm(kKinrowRunSeconds * 2);
         const std::string binary = KinrowBinary();
         const std::string rounds = std::to_string(games);
+        // A fixed number of threads: the rounds that may wait to be written grow with it.
         ::execl(binary.c_str(), binary.c_str(), "sim", "--level", "1", "--games", rounds.c_str(),
-                "--seed", "1", static_cast<char*>(nullptr));
+                "--seed", "1", "--jobs", "4", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
