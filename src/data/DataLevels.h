@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -34,6 +35,11 @@ class DataLevels : public Singleton<DataLevels> {
     // Sets Lock of the first entry whose ID is `id` and saves the list; does nothing (and saves
     // nothing) when no entry has that id.
     void SetLevelLock(int id, bool islock);
+    // Remembers `id` as the level opened last, for the level list to mark the next time it is
+    // shown (for the run only; nothing of it is stored).
+    void MarkNewlyOpened(int id) { newlyOpened_ = id; }
+    // The level opened last and not marked yet, or 0; taking it clears it.
+    int TakeNewlyOpened() { return std::exchange(newlyOpened_, 0); }
     // Stores the list now. The tally calls it after raising a level's WinTimes, so a win is
     // never lost when the game ends before the next unlock.
     void SaveProgress();
@@ -45,4 +51,5 @@ class DataLevels : public Singleton<DataLevels> {
     void Save();
 
     LevelList levels;
+    int newlyOpened_ = 0;
 };

@@ -8,6 +8,7 @@
 
 void DataGameResult::SetGameResult(Define::Pieces side) {
     winSide = side;
+    openedLevel = 0;
     switch (side) {
         case Define::Pieces::X:
             gameResult = Define::GameResult::lose;
@@ -41,7 +42,11 @@ void DataGameResult::CountWinOnPresentLevel() {
     if (level->WinTimes < level->unlockWinTimes) return;
     const auto next = catalogue->GetLevel(DataLevels::NextId(level->ID));
     eng::log::Info("Unlock next level nextLevel id = ", next->ID);
+    const bool wasLocked = next->Lock;
     catalogue->SetLevelLock(next->ID, false);
+    if (!wasLocked) return;
+    openedLevel = next->ID;
+    catalogue->MarkNewlyOpened(next->ID);
 }
 
 std::string DataGameResult::ScoreText() const {

@@ -13,6 +13,9 @@ class DataGameResult {
     std::int32_t playerXWins = 0;
     Define::Pieces winSide = Define::Pieces::empty;
     Define::GameResult gameResult = Define::GameResult::draw;
+    // The level the last round's win opened, or 0 when it opened none (a level already open,
+    // a loss, a draw, a custom game).
+    std::int32_t openedLevel = 0;
 
     // Tallies the round that `side` won (empty for a draw). A win of O when the present level is
     // a built-in one raises its WinTimes, saves the catalogue, and at or past the level's

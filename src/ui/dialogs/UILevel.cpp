@@ -28,11 +28,23 @@ void UILevel::CreatBars() {
         bar->ShowLevelState();
         mLevelBars.push_back(bar);
     }
+    MarkNewlyOpened();
 }
 
 void UILevel::Init() {
     UIDialog::Init();
     ShowEveryBarState();
+    MarkNewlyOpened();
+}
+
+// The level a win opened since the list was last shown carries "New" for this showing. Only
+// once the bars are there: the list's creation must not be what brings the catalogue into being.
+void UILevel::MarkNewlyOpened() {
+    if (mLevelBars.empty()) return;
+    DataLevels* catalogue = DataLevels::Instance();
+    const int opened = catalogue ? catalogue->TakeNewlyOpened() : 0;
+    for (UILevelBar* bar : mLevelBars)
+        bar->ShowNew(bar->mLevelId == opened);
 }
 
 void UILevel::OnShow() {

@@ -41,6 +41,7 @@ class UILevel : public UIDialog {
     // Closes the list; when the close is done, starts `level` on the game screen.
     void OnBarBtnClick(std::shared_ptr<DataLevel> level);
     void ShowEveryBarState();
+    void MarkNewlyOpened();
 
     bool barsCreated = false;
 };

@@ -53,6 +53,10 @@ void UILevelBar::ShowLevelState() {
             opener && opener->ID == level->ID - 1 ? UnlockHint::ForLockedLevel(*opener) : "");
 }
 
+void UILevelBar::ShowNew(bool shown) {
+    if (uiNewMark) uiNewMark->SetActive(shown);
+}
+
 void UILevelBar::OnClick() {
     if (!onClickCallback) return;
     const std::shared_ptr<DataLevel> level = LookUp(mLevelId);

@@ -30,6 +30,8 @@ class UILevelBar : public eng::Component {
     eng::Text* mTextLevelNo = nullptr;
     eng::Text* mTextGoal = nullptr;
     eng::Text* mTextUnlockHint = nullptr;
+    // "New" on the level opened last, in the lock's place; may be missing.
+    eng::Node* uiNewMark = nullptr;
     std::int32_t mLevelId = 0;
     LevelCallback onClickCallback;
 
@@ -39,6 +41,8 @@ class UILevelBar : public eng::Component {
 
     // Refreshes the texts, the lock marker, the hint and the button from the catalogue's record.
     void ShowLevelState();
+    // Marks the bar as the level opened last, or takes the mark away.
+    void ShowNew(bool shown);
     // The button's action: hands the catalogue's record of this bar's level to the callback.
     void OnClick();
 };

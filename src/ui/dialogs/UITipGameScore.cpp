@@ -12,6 +12,7 @@
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/TweenPlayer.h"
 #include "platform/AdSdk.h"
 #include "rules/DataLevel.h"
 #include "rules/players/DataGameResult.h"
@@ -59,7 +60,21 @@ void UITipGameScore::SetGameResult(DataGameResult& gameResult) {
     SetShown(uiNextBtn, nextOpen);
     SetShown(uiWinBtn, !nextOpen);
     ShowNextWay(level.get());
+    ShowOpenedLevel(gameResult.openedLevel);
     ShowCard(true);
+}
+
+// The win that opened a level says so, with a pop that draws the eye to it.
+void UITipGameScore::ShowOpenedLevel(int id) {
+    if (!uiOpenedNotice) return;
+    eng::Node& notice = uiOpenedNotice->GetNode();
+    notice.SetActive(id > 0);
+    if (id <= 0) return;
+    uiOpenedNotice->text = "Level " + std::to_string(id) + " is open";
+    if (auto* pop = notice.GetComponent<eng::TweenPlayer>()) {
+        pop->Sample(0.0f);
+        pop->PlayForward();
+    }
 }
 
 // The words of the next way on: how many wins open the next level while it is closed, where the

@@ -38,6 +38,8 @@ class UITipGameScore : public UIDialog {
     eng::Text* uiNextHint = nullptr;
     // The replay button's caption: "Play again" after a win, "Try again" after a loss or draw.
     eng::Text* uiTryAgainCaption = nullptr;
+    // "Level 2 is open", shown with a short pop on the win that opened it; may be missing.
+    eng::Text* uiOpenedNotice = nullptr;
     eng::Node* uiResultCard = nullptr;
     eng::Node* uiBackdrop = nullptr;
     eng::Node* uiShowResultBtn = nullptr;
@@ -62,6 +64,7 @@ class UITipGameScore : public UIDialog {
     void ShowOnePlayerOutcome(const DataGameResult& gameResult);
     void ShowTwoPlayerOutcome(const DataGameResult& gameResult);
     void ShowNextWay(const DataLevel* level);
+    void ShowOpenedLevel(int id);
     void ShowCard(bool shown);
 
     bool showingBoard_ = false;

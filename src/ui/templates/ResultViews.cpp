@@ -92,6 +92,17 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     dialog.uiOnPlayerTotalWin = &wins;
     dialog.uiTotalWins = &ViewKit::Label(wins, "TotalWins", "0 Wins", 30.0f, {kRowWidth, 60.0f},
                                          {.fontSize = 36.0f, .color = Palette::softInk});
+    // Between the wins and the way on: the level this win opened.
+    dialog.uiOpenedNotice =
+        &ViewKit::Label(card, "Opened", "", 332.0f, {kRowWidth, 32.0f},
+                        {.fontSize = 26.0f, .color = Palette::blue, .bold = true});
+    auto& pop = dialog.uiOpenedNotice->GetNode().AddComponent<eng::TweenPlayer>();
+    pop.duration = 0.45f;
+    pop.ease = eng::TweenPlayer::Ease::backOut;
+    pop.TweenScale({0.6f, 0.6f}, {1.0f, 1.0f});
+    pop.TweenAlpha(0.0f, 1.0f);
+    pop.SetEnabled(false);
+    dialog.uiOpenedNotice->GetNode().SetActive(false);
 
     const Vec2 size{kRowWidth, ViewKit::kControlHeight};
     eng::Button& next = ViewKit::Button(card, "Next", "Next level", 400.0f, size);

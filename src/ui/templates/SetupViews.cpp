@@ -188,6 +188,12 @@ Node& SetupViews::BuildLevelBar(Node& parent) {
     lock.sizeDelta = {40.0f, 40.0f};
     lock.AddComponent<eng::Image>().sprite = "art/lock.svg";
     component.mLockInfo = &lock;
+    // In the lock's place on the level opened last, the next time the list is shown.
+    eng::Text& fresh =
+        BarText(bar, "New", "New", 566.0f, 68.0f, true, kBarLineRaise, 28.0f, Palette::blue);
+    fresh.followsControl = true;
+    fresh.GetNode().SetActive(false);
+    component.uiNewMark = &fresh.GetNode();
     button.AddListener([&component] { component.OnClick(); });
     return bar;
 }

@@ -11,9 +11,12 @@
 #include "engine/render/DrawList.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Text.h"
 #include "rules/players/DataGameResult.h"
 #include "support/DesktopRecorder.h"
 #include "support/GameSceneTest.h"
+#include "ui/dialogs/UILevel.h"
+#include "ui/dialogs/UILevelBar.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipGameScore.h"
 #include "ui/dialogs/UITipRate.h"
@@ -309,6 +312,59 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"TwoPlayersWon", Game::twoPlayers, Define::Pieces::X, "Play again"},
         ReplayCase{"TwoPlayersDrawn", Game::twoPlayers, Define::Pieces::empty, "Try again"}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+// The card says which level a win opened, on that win alone; the level list marks that level's
+// bar "New" the next time it is shown, and only then.
+struct OpenedCase {
+    const char* name;
+    Game game;
+    int winTimesBefore;
+    Define::Pieces side;
+    bool level2OpenBefore;
+    const char* notice;  // null: none shown
+};
+
+class ResultOpened : public ResultDialog, public ::testing::WithParamInterface<OpenedCase> {};
+
+TEST_P(ResultOpened, TheWinThatOpensALevelSaysSoAndTheListMarksItOnce) {
+    const OpenedCase& c = GetParam();
+    Start(c.game, c.winTimesBefore);
+    if (c.level2OpenBefore) DataLevels::Instance()->SetLevelLock(2, false);
+    Finish(c.side);
+    eng::Text* notice = Dialog().uiOpenedNotice;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetNode().ActiveSelf(), c.notice != nullptr);
+    if (c.notice) {
+        EXPECT_EQ(notice->text, c.notice);
+    }
+    const auto marked = [this] {
+        Strings out;
+        for (const UILevelBar* bar : ctrl->uiLevel->mLevelBars)
+            if (bar->uiNewMark && bar->uiNewMark->ActiveSelf())
+                out.push_back("Level " + std::to_string(bar->mLevelId));
+        return out;
+    };
+    ctrl->uiLevel->Show(false, nullptr, nullptr);
+    Settle();
+    EXPECT_EQ(marked(), c.notice ? Strings{std::string(c.notice).substr(0, 7)} : Strings{});
+    ctrl->uiLevel->Close(false, false, nullptr);
+    ctrl->uiLevel->Show(false, nullptr, nullptr);
+    Settle();
+    EXPECT_TRUE(marked().empty()) << "marked on one showing only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wins, ResultOpened,
+    ::testing::Values(
+        OpenedCase{"ThirdWinOpensLevel2", Game::level1, 2, Define::Pieces::O, false,
+                   "Level 2 is open"},
+        OpenedCase{"FirstWin", Game::level1, 0, Define::Pieces::O, false, nullptr},
+        OpenedCase{"FourthWinNextAlreadyOpen", Game::level1, 3, Define::Pieces::O, true, nullptr},
+        OpenedCase{"LossAfterTwoWins", Game::level1, 2, Define::Pieces::X, false, nullptr},
+        OpenedCase{"LastLevelLeadsToTheOpenFirst", Game::level12, 2, Define::Pieces::O, false,
+                   nullptr},
+        OpenedCase{"CustomGame", Game::customOnePlayer, 0, Define::Pieces::O, false, nullptr}),
+    [](const ::testing::TestParamInfo<OpenedCase>& info) { return std::string(info.param.name); });
 
 struct NextWayCase {
     const char* name;
