@@ -114,3 +114,25 @@ for size in 1280x720 1920x1080 1000x562; do
   won "${prefix}result-of-a-win"
   shot "${prefix}practice-computers-view-on-9x9" "${practice[@]}" "hover" "key v" "tick 2"
 done
+
+# The dark style, as a desktop that prefers dark gets it (KINROW_APPEARANCE=dark stands in for
+# the desktop's settings portal): a few of the same screens as "dark-" shots, which the metainfo
+# lists after the light ones.
+export KINROW_APPEARANCE=dark
+window=720x1280 dir=$out
+shot dark-menu "wait 1"
+shot dark-level-list-with-locks "wait 1" "click UIMenu/Levels" "wait 1" "hover UILevel/Bars/1"
+shot dark-options "wait 1" "click UIMenu/Options" "wait 1"
+play "${nine[@]}" -- 40 33 50 30 23 13 22 31 39 47 15
+shot dark-winning-line-on-9x9 "${round[@]}" "hover"
+won dark-winning-line-on-9x9
+play "wait 1" "click UIMenu/Levels" "wait 1" "click UILevel/Bars/0" "wait 1.5" -- 4 8 0
+shot dark-result-of-a-win "${round[@]}" "wait 1" "click UITipRate/Continue" "wait 1" "hover"
+won dark-result-of-a-win
+shot dark-practice-computers-view-on-9x9 "${practice[@]}" "hover" "key v" "tick 2"
+window=1000x562
+shot dark-desktop-menu "wait 1"
+play "${nine[@]}" -- 40 33 50 30 23 13 22 31 39 47 15
+shot dark-desktop-winning-line-on-9x9 "${round[@]}" "hover"
+won dark-desktop-winning-line-on-9x9
+unset KINROW_APPEARANCE
