@@ -14,9 +14,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The texts are set in DejaVu Sans; SDL_image is loaded while art is decoded; the link opener
-# serves the rating prompt's store page.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-image-2.0-0 (>= 2.6)")
+# The texts are set in DejaVu Sans; SDL_image and SDL_ttf are loaded while art and texts are
+# decoded; the link opener serves the rating prompt's store page.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libsdl2-image-2.0-0 (>= 2.6), libsdl2-ttf-2.0-0 (>= 2.20)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # The lines after the summary, which CPack puts first.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -1,19 +1,18 @@
 #include "engine/backend/sdl/FontFile.h"
 
-#include <SDL_ttf.h>
-
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/backend/sdl/TextLibrary.h"
 
 namespace eng::sdl {
 namespace {
 
 // Empty when `path` opens as a font with the Latin letters; otherwise why not.
-std::string Refusal(const std::string& path) {
-    TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
-    if (!font) return TTF_GetError();
-    const bool latin = TTF_GlyphIsProvided(font, 'A') && TTF_GlyphIsProvided(font, 'z');
-    TTF_CloseFont(font);
+std::string Refusal(const TextLibrary& ttf, const std::string& path) {
+    TTF_Font* font = ttf.OpenFont(path.c_str(), 16);
+    if (!font) return SDL_GetError();
+    const bool latin = ttf.GlyphIsProvided(font, 'A') && ttf.GlyphIsProvided(font, 'z');
+    ttf.CloseFont(font);
     return latin ? std::string() : "it has no Latin letters";
 }
 
@@ -21,20 +20,26 @@ std::string Refusal(const std::string& path) {
 
 FontFile::Choice FontFile::ChooseFrom(const std::vector<std::string>& candidates) {
     Choice choice;
-    if (TTF_Init() != 0) {
-        choice.refused.push_back(std::string("(the font library did not start: ") + TTF_GetError() +
-                                 ")");
+    // The library stays loaded: the first frame's texts come next.
+    std::string error;
+    const TextLibrary* ttf = TextLibrary::Get(&error);
+    if (ttf && ttf->Init() != 0) {
+        error = std::string("the font library did not start: ") + SDL_GetError();
+        ttf = nullptr;
+    }
+    if (!ttf) {
+        choice.refused.push_back("(" + error + ")");
         return choice;
     }
     for (const std::string& path : candidates) {
-        std::string why = Refusal(path);
+        std::string why = Refusal(*ttf, path);
         if (why.empty()) {
             choice.path = path;
             break;
         }
         choice.refused.push_back(path + " (" + why + ")");
     }
-    TTF_Quit();
+    ttf->Quit();
     return choice;
 }
 

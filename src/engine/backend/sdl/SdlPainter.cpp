@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/backend/sdl/ArtDecoder.h"
 #include "engine/backend/sdl/FontFile.h"
+#include "engine/backend/sdl/TextLibrary.h"
 #include "engine/widgets/Text.h"
 
 namespace eng::sdl {
@@ -91,17 +92,24 @@ bool ToBitmap(SDL_Surface* surface, Bitmap& out, bool maskOnly) {
 
 }  // namespace
 
-SdlPainter::SdlPainter() {
-    if (TTF_Init() == 0)
-        ttfStarted_ = true;
-    else
-        fontError_ = std::string("the font library did not start: ") + TTF_GetError();
-}
+SdlPainter::SdlPainter() = default;
 
 SdlPainter::~SdlPainter() {
-    for (Face& face : faces_)
-        if (face.font) TTF_CloseFont(face.font);
-    if (ttfStarted_) TTF_Quit();
+    LetGoOfDecoders();
+}
+
+void SdlPainter::LetGoOfDecoders() {
+    // The decoders are let go once a frame's new pictures are in: the next frame with new art
+    // or texts (a screen that opens, a score that changes) loads them again for that frame.
+    if (decoded_) ArtDecoder::Release(), decoded_ = false;
+    if (!ttf_) return;
+    for (Face& face : faces_) {
+        if (face.font) ttf_->CloseFont(face.font);
+        face = Face{};
+    }
+    ttf_->Quit();
+    ttf_ = nullptr;
+    TextLibrary::Release();
 }
 
 bool SdlPainter::FontReady(std::string* error) const {
@@ -124,9 +132,7 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
     ++paints_;
     RasteriseNewTexts(view, list);
     const std::vector<IntRect>& changed = compositor_.Paint(target, view, list, *this, full);
-    // The decoders are let go once a frame's new art is in: the next screen with new art, or
-    // art at a new size, loads them again for a frame.
-    if (decoded_) ArtDecoder::Release(), decoded_ = false;
+    LetGoOfDecoders();
     EvictUnused();
     return changed;
 }
@@ -175,27 +181,39 @@ TTF_Font* SdlPainter::Font(bool bold, int pixelSize) {
     // more). SDL_ttf drops the glyphs it has rendered whenever a face's size is set, even to the
     // size it has, so the size is set only when it differs.
     Face& face = faces_[bold ? 1 : 0];
-    if (!face.opened) {
+    if (!face.opened && fontError_.empty()) {
         face.opened = true;
-        if (ttfStarted_) {
-            const FontFile::Choice& choice = FontFile::For(bold);
-            if (choice.path.empty()) {
-                const std::string error = "no usable font: " + Assets::FontSearchDescription(bold);
-                if (fontError_.empty()) log::Error("Texts cannot be drawn: ", error);
-                fontError_ = error;
-            } else if ((face.font = TTF_OpenFont(choice.path.c_str(), pixelSize))) {
-                face.size = pixelSize;
-            } else {
-                if (fontError_.empty())
-                    log::Error("Font ", choice.path, " could not be opened: ", TTF_GetError());
-                fontError_ = "font " + choice.path + " could not be opened";
+        if (!ttf_) {
+            std::string error;
+            const TextLibrary* library = TextLibrary::Get(&error);
+            if (library && library->Init() != 0) {
+                error = std::string("the font library did not start: ") + SDL_GetError();
+                TextLibrary::Release();
+                library = nullptr;
             }
+            if (!library) {
+                log::Error("Texts cannot be drawn: ", error);
+                fontError_ = error;
+                return nullptr;
+            }
+            ttf_ = library;
+        }
+        const FontFile::Choice& choice = FontFile::For(bold);
+        if (choice.path.empty()) {
+            const std::string error = "no usable font: " + Assets::FontSearchDescription(bold);
+            log::Error("Texts cannot be drawn: ", error);
+            fontError_ = error;
+        } else if ((face.font = ttf_->OpenFont(choice.path.c_str(), pixelSize))) {
+            face.size = pixelSize;
+        } else {
+            log::Error("Font ", choice.path, " could not be opened: ", SDL_GetError());
+            fontError_ = "font " + choice.path + " could not be opened";
         }
     }
     if (!face.font) return nullptr;
     if (face.size != pixelSize) {
         face.size = 0;  // unknown until set
-        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        if (ttf_->SetFontSize(face.font, pixelSize) != 0) return nullptr;
         face.size = pixelSize;
     }
     return face.font;
@@ -235,13 +253,13 @@ const Bitmap* SdlPainter::Text(const DrawCommand& cmd, const TextSize& size) {
     }
     TTF_Font* font = Font(cmd.bold, size.pixels);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, cmd.align == eng::Text::Align::left ? TTF_WRAPPED_ALIGN_LEFT
-                                  : cmd.align == eng::Text::Align::right
-                                      ? TTF_WRAPPED_ALIGN_RIGHT
-                                      : TTF_WRAPPED_ALIGN_CENTER);
+    ttf_->SetFontWrappedAlign(font, cmd.align == eng::Text::Align::left ? TTF_WRAPPED_ALIGN_LEFT
+                                    : cmd.align == eng::Text::Align::right
+                                        ? TTF_WRAPPED_ALIGN_RIGHT
+                                        : TTF_WRAPPED_ALIGN_CENTER);
     // Only the glyphs' coverage is kept, tinted when drawn: one picture serves every colour and
     // fade.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+    SDL_Surface* surface = ttf_->RenderUTF8_Blended_Wrapped(
         font, cmd.text.c_str(), SDL_Color{255, 255, 255, 255}, size.wrapWidth);
     CachedBitmap& entry = texts_[std::move(key)];
     entry.lastUsed = paints_;

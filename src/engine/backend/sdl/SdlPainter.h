@@ -21,6 +21,8 @@
 
 namespace eng::sdl {
 
+struct TextLibrary;
+
 class SdlPainter final : private render::PictureSource {
   public:
     SdlPainter();
@@ -59,7 +61,10 @@ class SdlPainter final : private render::PictureSource {
     TTF_Font* Font(bool bold, int pixelSize);
     void EvictUnused();
 
-    bool ttfStarted_ = false;
+    // Closes the fonts and unloads the decoders this paint loaded.
+    void LetGoOfDecoders();
+
+    const TextLibrary* ttf_ = nullptr;  // while texts are rasterised in a paint
     std::string fontError_;
     struct Face {
         bool opened = false;  // tried to open, whether or not it worked
