@@ -57,7 +57,7 @@ fs::path Assets::ExecutablePath() {
     return ec ? fs::path{} : exe;
 }
 
-std::vector<std::string> Assets::FontCandidates(bool bold) {
+std::vector<std::string> Assets::FontCandidates(bool bold, bool search) {
     const std::string face = FaceOf(bold);
     const std::vector<std::string> names =
         bold ? std::vector<std::string>{face, "LiberationSans-Bold.ttf", "FreeSansBold.ttf",
@@ -71,8 +71,9 @@ std::vector<std::string> Assets::FontCandidates(bool bold) {
         if (IsFile(p)) found.push_back(p.string());
     const std::array<fs::path, 4> trees = {fs::path(RootPath()) / "fonts", "/usr/share/fonts",
                                            "/usr/local/share/fonts", "/usr/share/fonts/truetype"};
-    for (const fs::path& dir : trees)
-        SearchTree(dir, names, found);
+    if (search)
+        for (const fs::path& dir : trees)
+            SearchTree(dir, names, found);
     // Each file once, by where it really is, in the order first found.
     std::vector<std::string> unique;
     std::vector<fs::path> seen;
@@ -95,7 +96,8 @@ std::string Assets::FontSearchDescription(bool bold) {
 }
 
 std::string Assets::FindFont(bool bold, std::string* error) {
-    const std::vector<std::string> candidates = FontCandidates(bold);
+    std::vector<std::string> candidates = FontCandidates(bold, false);
+    if (candidates.empty()) candidates = FontCandidates(bold);
     if (!candidates.empty()) return candidates.front();
     if (error) *error = "no font found: " + FontSearchDescription(bold);
     return {};

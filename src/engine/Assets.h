@@ -22,9 +22,10 @@ class Assets {
     // then any other common sans font on the system. Empty, with `error` saying what was
     // searched, when there is none.
     static std::string FindFont(bool bold, std::string* error = nullptr);
-    // Every font file of the weight FindFont would consider, in the order it considers them,
-    // each once: the ones to fall back on when the first cannot be opened.
-    static std::vector<std::string> FontCandidates(bool bold);
+    // The font files of the weight FindFont would consider, in its order, each once: without
+    // `search`, only the two places looked in first (the assets folder, Debian's path); with
+    // it, also what a walk of the system's font folders finds, to fall back on.
+    static std::vector<std::string> FontCandidates(bool bold, bool search = true);
     // What FindFont searches, for a message saying that nothing there would do.
     static std::string FontSearchDescription(bool bold);
 };

@@ -1,7 +1,7 @@
-// The decoders of art and text are in the process only while a frame's new pictures are made:
-// after a paint that set a text and rasterised art, neither SDL_image with its TIFF, WebP and
-// JPEG decoders nor SDL_ttf with FreeType and HarfBuzz is mapped, and the next such paint loads
-// them again and draws the same pixels.
+// The decoders of art and text are in the process only while frames make new pictures: once
+// the painter lets them go (the window does before it waits for input), neither SDL_image with
+// its TIFF, WebP and JPEG decoders nor SDL_ttf with FreeType and HarfBuzz is mapped, and the
+// next paint with new pictures loads them again and draws the same pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +60,8 @@ TEST(DecoderMapping, ArtAndTextDecodersAreMappedOnlyWhileTheyMakePictures) {
         "libSDL2_ttf-2.0.so",   "libharfbuzz.so", "libfreetype.so"};
     eng::sdl::SdlPainter painter;
     const auto first = PaintTextAndArt(painter, 20);
+    EXPECT_FALSE(Mapped(decoders).empty()) << "kept for the frames that follow";
+    painter.ReleaseDecoders();
     EXPECT_EQ(Mapped(decoders), std::vector<std::string>{}) << "after the first paint";
     std::size_t lit = 0;
     for (std::uint32_t p : first)
@@ -68,9 +70,13 @@ TEST(DecoderMapping, ArtAndTextDecodersAreMappedOnlyWhileTheyMakePictures) {
 
     // New pictures (another size) load the decoders again; the same ones draw the same pixels.
     PaintTextAndArt(painter, 24);
+    painter.ReleaseDecoders();
     EXPECT_EQ(Mapped(decoders), std::vector<std::string>{}) << "after the second paint";
-    eng::sdl::SdlPainter fresh;
-    EXPECT_EQ(PaintTextAndArt(fresh, 20), first);
+    {
+        eng::sdl::SdlPainter fresh;
+        EXPECT_EQ(PaintTextAndArt(fresh, 20), first);
+    }
+    EXPECT_EQ(Mapped(decoders), std::vector<std::string>{}) << "a painter lets go as it ends";
     eng::Assets::SetRoot(".");
 }
 

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/FontFile.h"
 
+#include <algorithm>
+
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/backend/sdl/TextLibrary.h"
@@ -25,6 +27,7 @@ FontFile::Choice FontFile::ChooseFrom(const std::vector<std::string>& candidates
     const TextLibrary* ttf = TextLibrary::Get(&error);
     if (ttf && ttf->Init() != 0) {
         error = std::string("the font library did not start: ") + SDL_GetError();
+        TextLibrary::Release();
         ttf = nullptr;
     }
     if (!ttf) {
@@ -40,12 +43,28 @@ FontFile::Choice FontFile::ChooseFrom(const std::vector<std::string>& candidates
         choice.refused.push_back(path + " (" + why + ")");
     }
     ttf->Quit();
+    TextLibrary::Hold();
+    TextLibrary::Release();
     return choice;
 }
 
+FontFile::Choice FontFile::Choose(bool bold) {
+    // The font folders are walked only when neither of the first two places has a usable file.
+    Choice first = ChooseFrom(Assets::FontCandidates(bold, false));
+    if (!first.path.empty()) return first;
+    std::vector<std::string> more = Assets::FontCandidates(bold, true);
+    const std::vector<std::string> tried = Assets::FontCandidates(bold, false);
+    std::erase_if(more, [&](const std::string& f) {
+        return std::find(tried.begin(), tried.end(), f) != tried.end();
+    });
+    Choice rest = ChooseFrom(more);
+    first.refused.insert(first.refused.end(), rest.refused.begin(), rest.refused.end());
+    first.path = rest.path;
+    return first;
+}
+
 const FontFile::Choice& FontFile::For(bool bold) {
-    static const Choice chosen[2] = {ChooseFrom(Assets::FontCandidates(false)),
-                                     ChooseFrom(Assets::FontCandidates(true))};
+    static const Choice chosen[2] = {Choose(false), Choose(true)};
     static bool logged = false;
     if (!logged) {
         logged = true;

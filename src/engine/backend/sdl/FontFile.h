@@ -17,6 +17,8 @@ class FontFile {
 
     // The font of the weight, chosen once a run (the first call logs what was passed over).
     static const Choice& For(bool bold);
+    // The font of the weight, chosen afresh.
+    static Choice Choose(bool bold);
     // The first usable file of `candidates`, for tests and for For.
     static Choice ChooseFrom(const std::vector<std::string>& candidates);
 };

@@ -20,6 +20,8 @@
 namespace eng {
 namespace {
 std::atomic<bool> gQuitRequested{false};
+// A wait longer than this lets the decoders of art and text go.
+constexpr int kDecoderIdleMs = 100;
 
 // The event that asks the loop to raise the window, registered once.
 Uint32 RaiseEvent() {
@@ -232,6 +234,9 @@ int SdlApp::Run(Scene& scene) {
         } else if (const double wake = scene.NextWakeIn(); wake >= 0.0) {
             timeoutMs = clock.MillisecondsUntilIdleWake(now, wake);
         }
+        // Before a wait for input the decoders of art and text go: they are needed again only
+        // for a frame that makes new pictures.
+        if (!running && (timeoutMs < 0 || timeoutMs > kDecoderIdleMs)) m.window.ReleaseDecoders();
         SDL_Event event;
         const int got =
             timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);

@@ -95,13 +95,14 @@ bool ToBitmap(SDL_Surface* surface, Bitmap& out, bool maskOnly) {
 SdlPainter::SdlPainter() = default;
 
 SdlPainter::~SdlPainter() {
-    LetGoOfDecoders();
+    ReleaseDecoders();
 }
 
-void SdlPainter::LetGoOfDecoders() {
-    // The decoders are let go once a frame's new pictures are in: the next frame with new art
-    // or texts (a screen that opens, a score that changes) loads them again for that frame.
+void SdlPainter::ReleaseDecoders() {
+    // The next frame with new art or texts (a screen that opens, a score that changes) loads
+    // them again.
     if (decoded_) ArtDecoder::Release(), decoded_ = false;
+    TextLibrary::EndHold();
     if (!ttf_) return;
     for (Face& face : faces_) {
         if (face.font) ttf_->CloseFont(face.font);
@@ -132,7 +133,6 @@ const std::vector<IntRect>& SdlPainter::Paint(const PixelTarget& target, const C
     ++paints_;
     RasteriseNewTexts(view, list);
     const std::vector<IntRect>& changed = compositor_.Paint(target, view, list, *this, full);
-    LetGoOfDecoders();
     EvictUnused();
     return changed;
 }

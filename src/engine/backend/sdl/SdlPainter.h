@@ -35,6 +35,8 @@ class SdlPainter final : private render::PictureSource {
                                               const render::CanvasView& view,
                                               const std::vector<render::DrawCommand>& list,
                                               bool full = false);
+    // Closes the fonts and unloads the decoders of art and text until a paint needs them again.
+    void ReleaseDecoders();
     // False (with the reason) when no font could be opened; texts are then skipped.
     bool FontReady(std::string* error) const;
     // Bytes held by cached art, texts, the saved layer and the band being composed.
@@ -60,9 +62,6 @@ class SdlPainter final : private render::PictureSource {
     // The face of the weight set to `pixelSize`, or null when there is no font.
     TTF_Font* Font(bool bold, int pixelSize);
     void EvictUnused();
-
-    // Closes the fonts and unloads the decoders this paint loaded.
-    void LetGoOfDecoders();
 
     const TextLibrary* ttf_ = nullptr;  // while texts are rasterised in a paint
     std::string fontError_;

@@ -186,6 +186,10 @@ bool SdlPresenter::ReadPixels(std::vector<std::uint32_t>& pixels, int& width, in
     return true;
 }
 
+void SdlPresenter::ReleaseDecoders() {
+    if (painter_) painter_->ReleaseDecoders();
+}
+
 std::string SdlPresenter::RendererName() const {
     if (!renderer_) return "software";
     SDL_RendererInfo info{};

@@ -39,6 +39,8 @@ class SdlPresenter {
     // The pixels last shown, as 0xAARRGGBB, row by row.
     bool ReadPixels(std::vector<std::uint32_t>& pixels, int& width, int& height,
                     std::string* error);
+    // Lets the painter's decoders go (the frame loop is about to wait for input).
+    void ReleaseDecoders();
     // "software" when drawing into the window's frame buffer, else SDL's name of the renderer.
     std::string RendererName() const;
 

@@ -171,6 +171,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
+void SdlWindow::ReleaseDecoders() {
+    if (presenter_) presenter_->ReleaseDecoders();
+}
+
 void SdlWindow::ToggleFullscreen() {
     if (!window_) return;
     // A window manager frames the window and makes it full screen and back; without one (no

@@ -41,6 +41,8 @@ class SdlWindow {
     // Once the window manager has framed the window (its borders are known after the first
     // events), shrinks it so that the frame too fits the usable area.
     void FitFrame();
+    // Lets the decoders of art and text go while the loop waits for input.
+    void ReleaseDecoders();
     // The drawing's size in pixels, and pixels per window point (high-density screens).
     void OutputSize(int& width, int& height) const;
     Vec2 PointsToPixels() const;

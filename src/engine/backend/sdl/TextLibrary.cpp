@@ -12,7 +12,15 @@ constexpr const char* kLibrary = "libSDL2_ttf-2.0.so.0";
 struct Loaded {
     void* handle = nullptr;
     TextLibrary library;
+    int users = 0;
+    bool held = false;
 };
+
+void UnloadIfUnused(Loaded& state) {
+    if (!state.handle || state.users > 0 || state.held) return;
+    dlclose(state.handle);
+    state = Loaded{};
+}
 
 Loaded& State() {
     static Loaded loaded;
@@ -34,7 +42,10 @@ bool Bind(void* handle, const char* name, Function& function, std::string& missi
 
 const TextLibrary* TextLibrary::Get(std::string* error) {
     Loaded& state = State();
-    if (state.handle) return &state.library;
+    if (state.handle) {
+        ++state.users;
+        return &state.library;
+    }
     void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
@@ -59,14 +70,24 @@ const TextLibrary* TextLibrary::Get(std::string* error) {
     }
     state.handle = handle;
     state.library = t;
+    state.users = 1;
     return &state.library;
 }
 
 void TextLibrary::Release() {
     Loaded& state = State();
-    if (!state.handle) return;
-    dlclose(state.handle);
-    state = Loaded{};
+    if (state.users > 0) --state.users;
+    UnloadIfUnused(state);
+}
+
+void TextLibrary::Hold() {
+    if (State().handle) State().held = true;
+}
+
+void TextLibrary::EndHold() {
+    Loaded& state = State();
+    state.held = false;
+    UnloadIfUnused(state);
 }
 
 }  // namespace eng::sdl

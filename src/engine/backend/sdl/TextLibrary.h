@@ -20,11 +20,16 @@ struct TextLibrary {
     decltype(&TTF_RenderUTF8_Blended_Wrapped) RenderUTF8_Blended_Wrapped = nullptr;
     decltype(&TTF_GlyphIsProvided) GlyphIsProvided = nullptr;
 
-    // The library, loaded if it is not; null (with the reason) when it is not installed or
-    // lacks a function the game uses.
+    // The library, loaded if it is not, for one more user; null (with the reason) when it is
+    // not installed or lacks a function the game uses.
     static const TextLibrary* Get(std::string* error);
-    // Unloads the library; whoever used it has closed its fonts and called Quit.
+    // One user is done with the library (its fonts closed, Quit called); the last one unloads
+    // it, unless it is held.
     static void Release();
+    // Keeps the library loaded with no user (the start's font check, for the first frame).
+    static void Hold();
+    // Ends Hold; the library goes if nobody uses it.
+    static void EndHold();
 };
 
 }  // namespace eng::sdl
