@@ -5,12 +5,21 @@ namespace {
 struct AudioState {
     AudioDevice* device = nullptr;
     std::function<void(const std::string&)> observer;
+    Audio::Output output = Audio::Output::unknown;
 };
 AudioState& State() {
     static AudioState state;
     return state;
 }
 }  // namespace
+
+void Audio::SetOutput(Output output) {
+    State().output = output;
+}
+
+Audio::Output Audio::OutputState() {
+    return State().output;
+}
 
 void Audio::SetDevice(AudioDevice* device) {
     State().device = device;

@@ -19,6 +19,11 @@ class AudioDevice {
 
 class Audio {
   public:
+    // Whether sound can be heard: not known yet (before the window has looked for an output,
+    // and always when running headless), an output in use, or none found.
+    enum class Output { unknown, ready, missing };
+    static void SetOutput(Output output);
+    static Output OutputState();
     // The device sounds go to; null for none. Not owned.
     static void SetDevice(AudioDevice* device);
     static AudioDevice* Device();

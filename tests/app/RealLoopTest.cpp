@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/Audio.h"
 #include "engine/backend/sdl/SdlApp.h"
 #include "engine/render/CanvasView.h"
 #include "rules/DataBoard.h"
@@ -238,6 +239,42 @@ TEST_F(RealLoopTest, AResizeDuringTheComputersPauseLeavesTheRoundAsItWas) {
         EXPECT_LT(answer, 3.0);
     }
     EXPECT_TRUE(resultAt) << "the round never reached its result";
+}
+
+// A machine without a sound output: the window still plays, and the options say why nothing is
+// heard, under switches that stay usable (and saved, as always).
+TEST_F(RealLoopTest, WithoutASoundDeviceTheOptionsSaySo) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Build();
+    eng::SdlApp app;
+    eng::WindowOptions window;
+    window.width = kWidth;
+    window.height = kHeight;
+    std::string error;
+    ASSERT_TRUE(app.Open(window, &error)) << error;
+    SDL_TimerID watchdog = SDL_AddTimer(15000, PushQuit, nullptr);
+    bool clicked = false, seen = false;
+    app.SetFrameObserver([&](eng::Scene& running) {
+        const auto dialogs = Dialogs();
+        if (!clicked && dialogs == std::vector<std::string>{"UIMenu"} && !running.NeedsFrame()) {
+            clicked = true;
+            ClickAt("UIMenu/Options");
+        }
+        if (!seen && std::find(dialogs.begin(), dialogs.end(), "UITipOptions") != dialogs.end() &&
+            !running.NeedsFrame()) {
+            seen = true;
+            EXPECT_TRUE(At("UITipOptions/NoSoundDevice").ActiveInHierarchy());
+            ClickAt("UITipOptions/Sound");
+            SDL_AddTimer(300, PushQuit, nullptr);
+        }
+    });
+    EXPECT_EQ(app.Run(scene), 0);
+    SDL_RemoveTimer(watchdog);
+    EXPECT_TRUE(seen) << "the options never opened";
+    EXPECT_EQ(eng::Audio::OutputState(), eng::Audio::Output::missing);
+    EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataSettingSave"),
+              R"({"music":true,"sound":false})");
+    eng::Audio::SetOutput(eng::Audio::Output::unknown);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "app/GameContrl.h"
 #include "data/DataSetting.h"
+#include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
 
 void UITipOptions::OnStart() {
@@ -17,6 +20,13 @@ void UITipOptions::OnStart() {
         if (settings) ToggleSound->SetIsOn(settings->GetGameSound());
         eng::log::Info("ToggleSound is ", ToggleSound->IsOn());
     }
+}
+
+void UITipOptions::Init() {
+    UIDialog::Init();
+    if (uiNoSoundDevice)
+        uiNoSoundDevice->GetNode().SetActive(eng::Audio::OutputState() ==
+                                             eng::Audio::Output::missing);
 }
 
 void UITipOptions::ClickToggleMusic(bool isOn) {

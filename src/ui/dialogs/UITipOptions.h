@@ -5,14 +5,18 @@
 #include "core/UIDialog.h"
 
 namespace eng {
+class Text;
 class Toggle;
-}
+}  // namespace eng
 
 class UITipOptions : public UIDialog {
   public:
     // The switches; either may be missing, and is then skipped.
     eng::Toggle* ToggleMusic = nullptr;
     eng::Toggle* ToggleSound = nullptr;
+    // "No sound device found" under the switches, shown while no sound output could be opened
+    // (the switches stay usable and saved); may be missing.
+    eng::Text* uiNoSoundDevice = nullptr;
 
     // The music switch changed: log, save, apply.
     void ClickToggleMusic(bool isOn);
@@ -22,4 +26,6 @@ class UITipOptions : public UIDialog {
   protected:
     // Listens to the switches and sets them from the saved settings.
     void OnStart() override;
+    // As every dialog does; and says whether sound can be heard at all.
+    void Init() override;
 };

@@ -3,6 +3,7 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipOptions.h"
@@ -77,6 +78,10 @@ UITipOptions& MenuViews::BuildOptions(eng::Scene& scene) {
     options.aniDialog = &ViewKit::DialogAnimation(root);
     options.ToggleMusic = &ViewKit::Toggle(card, "Music", "Music", 220.0f, 520.0f);
     options.ToggleSound = &ViewKit::Toggle(card, "Sound", "Sound", 350.0f, 520.0f);
+    options.uiNoSoundDevice =
+        &ViewKit::Label(card, "NoSoundDevice", "No sound device found", 420.0f, {520.0f, 34.0f},
+                        {.fontSize = 26.0f, .color = Palette::softInk});
+    options.uiNoSoundDevice->GetNode().SetActive(false);
     ViewKit::Button(card, "Back", "Back", 500.0f, {520.0f, ViewKit::kControlHeight},
                     ViewKit::Style::secondary)
         .AddListener([&options] { options.OnClose(); });

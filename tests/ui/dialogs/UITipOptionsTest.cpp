@@ -3,6 +3,7 @@
 #include "ui/dialogs/UITipOptions.h"
 
 #include "data/DataSetting.h"
+#include "engine/Audio.h"
 #include "engine/AudioSource.h"
 #include "engine/widgets/Toggle.h"
 #include "support/GameSceneTest.h"
@@ -128,6 +129,23 @@ TEST_F(UITipOptionsAlone, AMissingSwitchIsSkipped) {
     options.ToggleSound = &sound;
     Frames(1);
     EXPECT_EQ(SwitchLines(Lines()), Strings{"ToggleSound is True"});
+}
+
+// The caption under the switches tells a player without a sound output why nothing sounds; it
+// is not shown while the output is in use or not looked for yet (headless).
+TEST_F(UITipOptionsTest, SaysNoSoundDeviceFoundOnlyWhenNoOutputCouldBeOpened) {
+    BuildAndStart();
+    for (const auto output :
+         {eng::Audio::Output::unknown, eng::Audio::Output::ready, eng::Audio::Output::missing}) {
+        eng::Audio::SetOutput(output);
+        Click("UIMenu/Options");
+        Settle();
+        EXPECT_EQ(At("UITipOptions/NoSoundDevice").ActiveInHierarchy(),
+                  output == eng::Audio::Output::missing);
+        Key(eng::Key::back);
+        Settle();
+    }
+    eng::Audio::SetOutput(eng::Audio::Output::unknown);
 }
 
 }  // namespace

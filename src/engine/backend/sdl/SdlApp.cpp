@@ -282,9 +282,11 @@ void SdlApp::OpenSound(Scene& scene) {
     std::string soundError;
     if (impl_->audio.Open(&soundError)) {
         Audio::SetDevice(&impl_->audio);
+        Audio::SetOutput(Audio::Output::ready);
         scene.RequestFrame();
     } else {
         log::Warning("Sound is off: ", soundError);
+        Audio::SetOutput(Audio::Output::missing);
     }
 }
 
