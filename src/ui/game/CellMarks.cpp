@@ -73,6 +73,5 @@ void CellMarks::FocusBoard() {
     if (!events || !events->KeyboardLastUsed() || !Screen()) return;
     if (const eng::Control* focused = events->Focused(); focused && focused->IsInteractable())
         return;
-    const auto& cells = Screen()->Round().Cells();
-    if (!cells.empty()) events->SetFocus(cells[cells.size() / 2]->mClickBtn, true);
+    if (eng::Control* first = Screen()->FirstFocusOfBoard()) events->SetFocus(first, true);
 }

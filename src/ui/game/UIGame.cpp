@@ -213,8 +213,17 @@ void UIGame::OnTick() {
 }
 
 eng::Control* UIGame::FirstFocus() {
-    if (mListCells.empty()) return UIDialog::FirstFocus();
-    return mListCells[mListCells.size() / 2]->mClickBtn;
+    if (eng::Control* middle = FirstFocusOfBoard()) return middle;
+    return UIDialog::FirstFocus();
+}
+
+// The middle row's middle cell (on an even board, the one below and right of the centre), not
+// the middle of the index range, which on an even board lies at the start of a row.
+eng::Control* UIGame::FirstFocusOfBoard() {
+    if (mListCells.empty()) return nullptr;
+    const auto side = std::size_t(std::lround(std::sqrt(double(mListCells.size()))));
+    const std::size_t middle = (side / 2) * side + side / 2;
+    return mListCells[middle < mListCells.size() ? middle : mListCells.size() / 2]->mClickBtn;
 }
 
 bool UIGame::NeedsTick() const {

@@ -80,6 +80,8 @@ class UIGame : public UIDialog {
     void StartNextGame();
     // Shows the options over the screen, which stays open (and keeps playing) beneath them.
     void Options();
+    // The board's middle cell, where keyboard play starts; null before the board is built.
+    eng::Control* FirstFocusOfBoard();
 
     // The round as the views beside the screen may read it.
     RoundView Round() const;

@@ -257,6 +257,25 @@ TEST_F(GameFeedback, KeyboardPlayStartsOnTheMiddleCellAndPreviewsThere) {
     EXPECT_EQ(Game().Cells()[std::size_t(free)]->PreviewPiece(), Define::Pieces::empty);
 }
 
+// Keyboard play starts on the board's middle cell at every size: on an even board the cell
+// below and right of the centre, never the first cell of a row.
+TEST_F(GameFeedback, KeyboardPlayStartsOnTheMiddleCellOfEveryBoardSize) {
+    BuildAndStart();
+    auto& events = *eng::EventSystem::Of(scene);
+    for (int side = 3; side <= 9; ++side) {
+        SCOPED_TRACE(side);
+        Key(eng::Key::tab);  // the keyboard is in use when the board opens
+        ctrl->uiMenu->Close(false, false, nullptr);
+        ctrl->StartFightGame(std::make_shared<DataLevel>(side, 3));
+        Settle();
+        ASSERT_EQ(Game().Cells().size(), std::size_t(side * side));
+        const std::size_t middle = std::size_t((side / 2) * side + side / 2);
+        EXPECT_EQ(events.Focused(), Game().Cells()[middle]->mClickBtn);
+        Key(eng::Key::back);
+        Settle();
+    }
+}
+
 // The caption under the goal names the game, for every kind of game and grade.
 TEST_F(GameFeedback, TheCaptionNamesTheGame) {
     struct Case {
