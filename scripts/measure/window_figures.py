@@ -48,22 +48,28 @@ def probe_library():
     return lib
 
 
-def headless(kinrow, data_dir, lines):
-    out = subprocess.run([kinrow, "--headless", "--data-dir", data_dir, "--seed", "1",
+def headless(kinrow, data_dir, lines, window=None):
+    extra = ["--window", window] if window else []
+    out = subprocess.run([kinrow, "--headless", "--data-dir", data_dir, "--seed", "1", *extra,
                           "--script", "-"], input="\n".join(lines) + "\n", capture_output=True,
                          text=True, timeout=60, check=True).stdout.splitlines()
     return [json.loads(line) for line in out if line.startswith("{")]
 
 
-def rects(kinrow):
+def rects(kinrow, width, height):
+    """Where the controls are clicked: their window rects in a game laid out for the window's
+    size, or, from a build whose canvas is the fixed portrait one, their canvas rects."""
     with tempfile.TemporaryDirectory() as d:
         found = headless(kinrow, d, ["tick 2", "wait 1", "dump UIMenu/Options",
                                      "dump UIMenu/Levels", "click UIMenu/Levels", "wait 1",
-                                     "dump UILevel/Bars/0", "quit"])
-    return {"options": found[0]["rect"], "levels": found[1]["rect"], "bar": found[2]["rect"]}
+                                     "dump UILevel/Bars/0", "quit"], f"{width}x{height}")
+    return {name: found[i].get("wrect", found[i]["rect"]) | {"window": "wrect" in found[i]}
+            for i, name in enumerate(["options", "levels", "bar"])}
 
 
 def to_window(rect, width, height):
+    if rect["window"]:
+        return round(rect["x"] + rect["w"] / 2.0), round(rect["y"] + rect["h"] / 2.0)
     scale = min(width / CANVAS[0], height / CANVAS[1])
     off_x, off_y = (width - CANVAS[0] * scale) / 2.0, (height - CANVAS[1] * scale) / 2.0
     cx, cy = rect["x"] + rect["w"] / 2.0, rect["y"] + rect["h"] / 2.0
@@ -166,7 +172,7 @@ def run_once(kinrow, size, probe, music, audio):
         try:
             win = window_of(game.pid)
             time.sleep(1.5)
-            r = rects_cache[kinrow]
+            r = rects_cache[(kinrow, width, height)]
             dialog_starts, change_starts = [], []
             for _ in range(5):
                 dialog_starts.append(time.monotonic())
@@ -234,7 +240,8 @@ def main():
     sizes = [tuple(map(int, s.split("x"))) for s in args.sizes.split(",")]
     probe = probe_library()
     for _, path in builds:
-        rects_cache[path] = rects(path)
+        for width, height in sizes:
+            rects_cache[(path, width, height)] = rects(path, width, height)
     results = {}
     for rep in range(args.reps):
         for size in sizes:

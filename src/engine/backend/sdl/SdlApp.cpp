@@ -260,6 +260,7 @@ int SdlApp::Run(Scene& scene) {
             step(clock.RunningStep(t));
             if (first) {
                 m.window.FitFrame();
+                m.window.ShowIcon();
                 OpenSound(scene);
             }
         } else if (!running && (scene.NeedsFrame() || clock.IdleWakeDue(t, scene.NextWakeIn()))) {

@@ -159,7 +159,6 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, WindowSize::kMinWidth, WindowSize::kMinHeight);
-    SetIcon(window_);
     X11Hints::DropTransientForRoot(window_);
     if (knowsScreen && !options.fullscreen) usable_ = usable;
     presenter_ = std::make_unique<sdl::SdlPresenter>();
@@ -202,6 +201,10 @@ void SdlWindow::ToggleFullscreen() {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     X11Hints::DropTransientForRoot(window_);
+}
+
+void SdlWindow::ShowIcon() {
+    if (window_) SetIcon(window_);
 }
 
 void SdlWindow::FitFrame() {

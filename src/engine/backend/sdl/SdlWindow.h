@@ -36,6 +36,9 @@ class SdlWindow {
 
     // Draws the scene and shows what changed (everything after an expose or resize).
     void Present(Scene& scene, bool everything);
+    // Puts the game's icon on the window; done once the first frame is shown, as drawing it
+    // loads the art's decoders.
+    void ShowIcon();
     // Goes to full screen or back to the window it was (F11, Alt+Enter); for this run only.
     void ToggleFullscreen();
     // Once the window manager has framed the window (its borders are known after the first
