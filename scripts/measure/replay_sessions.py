@@ -3,13 +3,15 @@
 the debug log (timestamps taken off), the stored records and the automation answers.
 
     scripts/measure/replay_sessions.py OLD_KINROW NEW_KINROW [--seed N] [--keep DIR]
+                                       [--without-helpers]
 
 Each build gets a fresh data dir and plays, one process per session: a first run (options
 switched, back keys), rounds of the built-in levels (won, lost and drawn; the next level when it
 opens; the rating prompt when it comes), a custom game with the practice helpers used and a
 two-player game, the back key on every screen (also with a drop-down list open), and a restart.
 O's moves are chosen from what the game shows (win, block, else the first free cell of a fixed
-order), so both builds play the same game as long as they answer alike.
+order), so both builds play the same game as long as they answer alike. --without-helpers leaves
+out the practice helpers' keys (Ctrl+Z, H, V), for a build that has none.
 
 Exit code 0 when nothing differs, 1 when something does (the differences are printed as unified
 diffs), 2 on bad arguments or a build that does not run.
@@ -141,7 +143,10 @@ def session_levels(game):
     game.state()
 
 
-def session_custom(game):
+HELPER_KEYS = ["key h", "wait 2", "key ctrl-z", "key v", "tick 2", "key v"]
+
+
+def session_custom(game, helpers=True):
     game.send("tick 2", "click UIMenu/OnePlayer", "wait 0.6", "select UITipOnePlayer/Size 2",
               "select UITipOnePlayer/Align 1", "select UITipOnePlayer/Difficulty 1",
               "click UITipOnePlayer/Play", "wait 1.2")
@@ -152,10 +157,13 @@ def session_custom(game):
         game.send("wait 0.1")
     cells = s["game"]["cells"]
     game.send(f"click UIGame/Board/{choose(cells, s['game']['rowNum'], s['game']['linkNum'], 'O')}",
-              "wait 0.7", "key h", "wait 2", "key ctrl-z", "key v", "tick 2", "key v")
+              "wait 0.7", *(HELPER_KEYS if helpers else ["wait 2", "tick 2"]))
     game.state()
     play_round(game)
-    game.send("wait 0.6", "click UITipGameScore/BackToMenu", "wait 1.2", "click UIMenu/TowPlayers",
+    game.send("wait 0.6")
+    if "UITipRate" in game.state()["dialogs"]:
+        game.send("click UITipRate/Continue", "wait 0.6")
+    game.send("click UITipGameScore/BackToMenu", "wait 1.2", "click UIMenu/TowPlayers",
               "wait 0.6", "click UITipTowPlayer/Play", "wait 1.2")
     play_round(game, sides=("O", "X"))
     game.send("wait 0.6", "click UITipGameScore/TryAgain", "wait 1.2", "key back", "wait 1")
@@ -226,12 +234,15 @@ def take_log(data_dir):
     return out
 
 
-def replay(binary, root, seed):
+def replay(binary, root, seed, helpers=True):
     data_dir = os.path.join(root, "data")
     transcript, logs, stored = [], [], []
     for name, session in SESSIONS:
         game = Game(binary, data_dir, seed)
-        session(game)
+        if session is session_custom:
+            session(game, helpers)
+        else:
+            session(game)
         game.finish()
         transcript += [f"## {name}"] + game.answers
         logs += [f"## {name}"] + take_log(data_dir)
@@ -245,6 +256,8 @@ def main():
     parser.add_argument("new")
     parser.add_argument("--seed", type=int, default=11)
     parser.add_argument("--keep", help="keep both data dirs and the compared texts under DIR")
+    parser.add_argument("--without-helpers", action="store_true",
+                        help="leave out the practice helpers' keys (for a build without them)")
     args = parser.parse_args()
     for binary in (args.old, args.new):
         if not os.access(binary, os.X_OK):
@@ -254,7 +267,8 @@ def main():
     results = {}
     for label, binary in (("old", args.old), ("new", args.new)):
         try:
-            results[label] = replay(binary, os.path.join(root, label), args.seed)
+            results[label] = replay(binary, os.path.join(root, label), args.seed,
+                                    not args.without_helpers)
         except (RuntimeError, OSError, json.JSONDecodeError) as e:
             print(f"{binary}: {e}", file=sys.stderr)
             return 2
