@@ -60,6 +60,18 @@ class RealLoopTest : public GameSceneTest {
         }
     }
 
+    // Opens the game's window at kWidth x kHeight; false (with the reason reported) when none
+    // could be opened.
+    bool OpenWindow(eng::SdlApp& app) {
+        eng::WindowOptions window;
+        window.width = kWidth;
+        window.height = kHeight;
+        std::string error;
+        const bool opened = app.Open(window, &error);
+        EXPECT_TRUE(opened) << error;
+        return opened;
+    }
+
     std::string Cells() { return SceneReport::State(scene)["game"].value("cells", ""); }
     std::string GameState() { return SceneReport::State(scene)["game"].value("state", ""); }
 
@@ -70,11 +82,7 @@ class RealLoopTest : public GameSceneTest {
 TEST_F(RealLoopTest, ComputerMovesAndResultDialogComeWithoutFurtherInput) {
     Build();
     eng::SdlApp app;
-    eng::WindowOptions window;
-    window.width = kWidth;
-    window.height = kHeight;
-    std::string error;
-    ASSERT_TRUE(app.Open(window, &error)) << error;
+    ASSERT_TRUE(OpenWindow(app));
     SDL_TimerID watchdog = SDL_AddTimer(15000, PushQuit, nullptr);
 
     // What the player does and sees, with the wall time of each sight.
@@ -159,11 +167,7 @@ TEST_F(RealLoopTest, ComputerMovesAndResultDialogComeWithoutFurtherInput) {
 TEST_F(RealLoopTest, AResizeDuringTheComputersPauseLeavesTheRoundAsItWas) {
     Build();
     eng::SdlApp app;
-    eng::WindowOptions window;
-    window.width = kWidth;
-    window.height = kHeight;
-    std::string error;
-    ASSERT_TRUE(app.Open(window, &error)) << error;
+    ASSERT_TRUE(OpenWindow(app));
     SDL_TimerID watchdog = SDL_AddTimer(15000, PushQuit, nullptr);
 
     const auto start = WallClock::now();
@@ -247,11 +251,7 @@ TEST_F(RealLoopTest, WithoutASoundDeviceTheOptionsSaySo) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Build();
     eng::SdlApp app;
-    eng::WindowOptions window;
-    window.width = kWidth;
-    window.height = kHeight;
-    std::string error;
-    ASSERT_TRUE(app.Open(window, &error)) << error;
+    ASSERT_TRUE(OpenWindow(app));
     SDL_TimerID watchdog = SDL_AddTimer(15000, PushQuit, nullptr);
     bool clicked = false, seen = false;
     app.SetFrameObserver([&](eng::Scene& running) {
