@@ -14,7 +14,9 @@ float LandscapeBoard(eng::Vec2 canvas) {
 eng::Vec2 ScreenShape::CanvasFor(int width, int height) {
     const float w = float(std::max(1, width)), h = float(std::max(1, height));
     const float portrait = std::min(w / kColumn.x, h / kColumn.y);
-    const float landscape = std::min(w / kLandscapeWidth, h / kColumn.y);
+    // Past a desktop's common sizes the landscape texts and controls stop growing; the board
+    // still takes the whole height.
+    const float landscape = std::min({w / kLandscapeWidth, h / kColumn.y, kMaxLandscapeScale});
     const eng::Vec2 wide{w / landscape, h / landscape};
     // Pixels of the board each way: the column's fixed board, or the landscape square.
     if (LandscapeBoard(wide) * landscape > kPortraitBoard * portrait) return wide;

@@ -20,6 +20,9 @@ struct ScreenShape {
     // of 32 and more): the column at 0.5625 pixels a unit. The window keeps to it.
     static constexpr int kMinWindowWidth = eng::WindowSize::kMinWidth;
     static constexpr int kMinWindowHeight = eng::WindowSize::kMinHeight;
+    // Pixels a unit at most in landscape (a 1080-pixel-high window has 0.84): on a larger screen
+    // the texts and controls keep that size, no taller than needed, and the board grows alone.
+    static constexpr float kMaxLandscapeScale = 1.2f;
     // Texts are never drawn smaller than this many pixels.
     static constexpr float kMinTextPixels = 14.0f;
 

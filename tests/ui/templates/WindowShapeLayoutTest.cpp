@@ -32,9 +32,13 @@ void PrintTo(const WindowCase& c, std::ostream* out) {
 struct State;
 void PrintTo(const State& s, std::ostream* out);
 
-const WindowCase kSizes[] = {
-    {540, 960},   {1000, 1000}, {1280, 720},
-    {1920, 1080}, {2560, 1080}, {ScreenShape::kMinWindowWidth, ScreenShape::kMinWindowHeight}};
+const WindowCase kSizes[] = {{540, 960},
+                             {1000, 1000},
+                             {1280, 720},
+                             {1920, 1080},
+                             {2560, 1080},
+                             {3840, 2160},
+                             {ScreenShape::kMinWindowWidth, ScreenShape::kMinWindowHeight}};
 
 // What a player reads or presses: a control, a text with something in it, a picture.
 bool Shows(const eng::Node& node) {
@@ -265,7 +269,8 @@ TEST_P(TheBoard, IsAsLargeAsTheWindowAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TheBoard,
-                         ::testing::Values(BoardTarget{{1920, 1080}, true, 0.85f},
+                         ::testing::Values(BoardTarget{{3840, 2160}, true, 0.85f},
+                                           BoardTarget{{1920, 1080}, true, 0.85f},
                                            BoardTarget{{1280, 720}, true, 0.80f},
                                            BoardTarget{{540, 960}, false, 0.90f}));
 
