@@ -91,10 +91,16 @@ def wakeups_and_cpu(pid):
             for line in f:
                 if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                     switches += int(line.split()[1])
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return switches, (int(fields[11]) + int(fields[12])) / ticks
+    # CPU time in nanoseconds from the scheduler's own count (the clock ticks of
+    # /proc/PID/stat resolve only 0.1 % of a core over ten seconds).
+    cpu_ns = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                cpu_ns += int(f.read().split()[0])
+        except FileNotFoundError:
+            pass
+    return switches, cpu_ns / 1e9
 
 
 def rss_mb(pid):

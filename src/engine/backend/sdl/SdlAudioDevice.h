@@ -25,8 +25,8 @@ namespace eng::sdl {
 
 class SdlAudioDevice : public AudioDevice {
   public:
-    // Frames in a buffer of the music's output (about 0.19 s) and of the effects' (about 23 ms).
-    static constexpr int kMusicFrames = 4096;
+    // Frames in a buffer of the music's output (about 0.37 s) and of the effects' (about 23 ms).
+    static constexpr int kMusicFrames = 8192;
     static constexpr int kEffectFrames = 512;
 
     SdlAudioDevice();
