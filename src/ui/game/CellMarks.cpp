@@ -53,7 +53,8 @@ void CellMarks::ShowPreview() {
                                           ? events->Focused()
                                           : events->Hovered();
         const UICell* cell = control ? control->GetNode().GetComponent<UICell>() : nullptr;
-        if (cell && cell->GetNode().Parent() == round.CellsParent()) {
+        // Not over the computer's number on the cell: the number is what is read there.
+        if (cell && cell->GetNode().Parent() == round.CellsParent() && !cell->HeatShown()) {
             target = cell->cellIndex();
             pressed = control->IsPressed();
         }

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
 #include "rules/players/DataAI.h"
 #include "ui/game/RoundView.h"
@@ -49,6 +50,7 @@ void ComputerView::Refresh() {
     if (!Screen()) return;
     const RoundView round = Screen()->Round();
     const bool shown = Shown();
+    if (legend_) legend_->GetNode().SetActive(shown);
     const DataAI* ai = round.Computer();
     int low = 0, high = 0;
     bool any = false;

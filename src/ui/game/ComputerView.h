@@ -7,12 +7,14 @@
 #include "ui/game/RoundListener.h"
 
 namespace eng {
+class Text;
 class Toggle;
-}
+}  // namespace eng
 
 class ComputerView : public RoundListener {
   public:
-    explicit ComputerView(eng::Toggle* toggle) : toggle_(toggle) {}
+    // The switch, and the one-line legend shown with the view (either may be missing).
+    ComputerView(eng::Toggle* toggle, eng::Text* legend) : toggle_(toggle), legend_(legend) {}
 
     // True when the view can be shown: a practice game against the computer.
     bool Offered() const;
@@ -34,5 +36,6 @@ class ComputerView : public RoundListener {
     void Refresh();
 
     eng::Toggle* toggle_ = nullptr;
+    eng::Text* legend_ = nullptr;
     bool wanted_ = false;
 };

@@ -74,16 +74,17 @@ eng::TweenPlayer& TurnIndicator(Node& root, UIGame& game, GameStatus::Parts& sta
     return tween;
 }
 
-// The pulse that shows the advised cell: a gold ring over the cell, swelling and fading.
+// The pulse that shows the advised cell: a ring over the cell, swelling and fading.
 void HintMark(Node& canvas, PracticeHelpers::Parts& helpers) {
     Node& mark = canvas.CreateChild("HintMark");
     mark.SetAnchors({0.0f, 1.0f});
     mark.pivot = {0.5f, 0.5f};
     mark.sizeDelta = {100.0f, 100.0f};
+    // A green circle, so it is never taken for the last move's gold square ring.
     auto& ring = mark.AddComponent<eng::Image>();
-    ring.color = Palette::gold;
-    ring.cornerRadius = 14.0f;
-    ring.outline = 9.0f;
+    ring.color = Palette::switchOn;
+    ring.cornerRadius = 1000.0f;  // as round as the cell allows
+    ring.outline = 8.0f;
     auto& pulse = mark.AddComponent<eng::TweenPlayer>();
     pulse.duration = PracticeHelpers::kHintPulseSeconds;
     pulse.ease = eng::TweenPlayer::Ease::easeInOut;
@@ -98,13 +99,19 @@ void HintMark(Node& canvas, PracticeHelpers::Parts& helpers) {
 }
 
 // Undo and Hint under the board, the computer's view below them; shown only in practice games.
-void PracticeControls(Node& root, PracticeHelpers::Parts& helpers, eng::Toggle*& view) {
+void PracticeControls(Node& root, PracticeHelpers::Parts& helpers, eng::Toggle*& view,
+                      eng::Text*& legend) {
     constexpr float kRowY = kBoardTop + GameViews::kBoardSide + 78.0f;
     helpers.undo = &ViewKit::Button(root, "Undo", "Undo", kRowY, {250.0f, 88.0f},
                                     ViewKit::Style::secondary, -135.0f);
     helpers.hint = &ViewKit::Button(root, "Hint", "Hint", kRowY, {250.0f, 88.0f},
                                     ViewKit::Style::secondary, 135.0f);
     view = &ViewKit::Toggle(root, "View", "Computer's view", kRowY + 100.0f, 520.0f);
+    // Under the switch while the view is on: how to read the numbers.
+    legend =
+        &ViewKit::Label(root, "Legend", "higher: the computer likes the cell more", kRowY + 158.0f,
+                        {520.0f, 30.0f}, {.fontSize = 22.0f, .color = Palette::softInk});
+    legend->GetNode().SetActive(false);
     view->SetIsOn(false);
     for (Node* control : {&helpers.undo->GetNode(), &helpers.hint->GetNode(), &view->GetNode()})
         control->SetActive(false);
@@ -113,13 +120,13 @@ void PracticeControls(Node& root, PracticeHelpers::Parts& helpers, eng::Toggle*&
 // The views beside the screen's own parts, each a component on the screen's node (added after
 // the screen, which they listen to).
 void AddRoundViews(Node& root, const GameStatus::Parts& status,
-                   const PracticeHelpers::Parts& helpers, eng::Toggle* view) {
+                   const PracticeHelpers::Parts& helpers, eng::Toggle* view, eng::Text* legend) {
     root.AddComponent<GameStatus>(status);
     root.AddComponent<CellMarks>();
     auto& practice = root.AddComponent<PracticeHelpers>(helpers);
     helpers.undo->AddListener([&practice] { practice.Undo(); });
     helpers.hint->AddListener([&practice] { practice.Hint(); });
-    auto& computerView = root.AddComponent<ComputerView>(view);
+    auto& computerView = root.AddComponent<ComputerView>(view, legend);
     view->AddListener([&computerView](bool on) { computerView.SetShown(on); });
 }
 
@@ -165,7 +172,7 @@ void Arrange(Node& root, UIGame& game) {
             node.anchoredPosition.y += shape.top - down;
         }
         // The helpers come up under the status line, where the portrait board would begin.
-        for (const char* helper : {"Undo", "Hint", "View"})
+        for (const char* helper : {"Undo", "Hint", "View", "Legend"})
             root.FindChild(helper)->anchoredPosition.y += kPracticeLift;
     };
     auto native = std::make_shared<float>(0.0f);
@@ -226,9 +233,10 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     game.mLineArea = &Layer(canvas, "LineArea");
     PracticeHelpers::Parts helpers;
     eng::Toggle* view = nullptr;
+    eng::Text* legend = nullptr;
     HintMark(canvas, helpers);
-    PracticeControls(root, helpers, view);
-    AddRoundViews(root, status, helpers, view);
+    PracticeControls(root, helpers, view, legend);
+    AddRoundViews(root, status, helpers, view, legend);
     Arrange(root, game);
     return game;
 }

@@ -15,12 +15,14 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/TweenPlayer.h"
 #include "rules/DataBoard.h"
 #include "rules/players/DataAI.h"
 #include "rules/players/DataPlayer.h"
+#include "support/InputDriver.h"
 #include "ui/game/UIGameTestSupport.h"
 
 namespace {
@@ -436,6 +438,44 @@ TEST_F(UIGamePracticeTest, InTwoPlayerGamesTheHintIsForTheSideToMove) {
     Key(eng::Key::h);
     EXPECT_EQ(Helpers().HintCell(), 6) << "X blocks";
     EXPECT_EQ(Shown(), "OX..X..OO") << "nothing played";
+}
+
+// The markers tell themselves apart: the hint's ring is round and green, the last move's ring
+// square-cornered and gold. The computer's view comes with its legend, and the hover preview
+// stays off the cells whose number it draws.
+TEST_F(UIGamePracticeTest, TheMarkersDifferAndTheComputersViewReadsClearly) {
+    OpenerNext(P::O);
+    OpenAgainstComputer(5, 4);
+    WaitForPerson();
+    Move(12);
+    Key(eng::Key::h);
+    ASSERT_GE(Helpers().HintCell(), 0);
+    const auto* hint = Helpers().Views().hintMark->GetComponent<eng::Image>();
+    const auto* last = At("UIGame/Board/" + std::to_string(Marks().LastMoveCell()) + "/LastMove")
+                           .GetComponent<eng::Image>();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(hint->color, last->color);
+    const eng::Rect ring = Helpers().Views().hintMark->WorldRect();
+    EXPECT_GE(hint->cornerRadius, ring.w * 0.5f) << "round";
+    EXPECT_LT(last->cornerRadius, last->GetNode().WorldRect().w * 0.25f) << "square-cornered";
+
+    EXPECT_FALSE(Active("UIGame/Legend"));
+    Key(eng::Key::v);
+    ASSERT_TRUE(View().Shown());
+    EXPECT_TRUE(Active("UIGame/Legend"));
+    int empty = -1;
+    for (const UICell* cell : Game().Cells())
+        if (cell->pieces() == P::empty) empty = cell->cellIndex();
+    ASSERT_GE(empty, 0);
+    test::QueueHover(scene, At("UIGame/Board/" + std::to_string(empty)));
+    Frames(1);
+    EXPECT_EQ(Game().Cells()[std::size_t(empty)]->PreviewPiece(), P::empty);
+    Key(eng::Key::v);
+    EXPECT_FALSE(Active("UIGame/Legend"));
+    test::QueueHover(scene, At("UIGame/Board/" + std::to_string(empty)));
+    Frames(1);
+    EXPECT_EQ(Game().Cells()[std::size_t(empty)]->PreviewPiece(), P::O) << "back without the view";
 }
 
 TEST_F(UIGamePracticeTest, TheComputersViewShowsEachEmptyCellsEvaluationForTheRun) {
