@@ -519,6 +519,32 @@ TEST(SdlAppTest, AWindowNeverFitsBelowTheSmallestSize) {
     }
 }
 
+// F11 and Alt+Enter switch full screen; Enter alone, or with other modifiers, stays the game's.
+TEST(SdlAppTest, F11AndAltEnterAreTheFullscreenShortcut) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        bool toggles;
+    };
+    const Case cases[] = {{SDLK_F11, 0, true},
+                          {SDLK_F11, KMOD_NUM, true},
+                          {SDLK_RETURN, KMOD_LALT, true},
+                          {SDLK_KP_ENTER, KMOD_RALT, true},
+                          {SDLK_RETURN, 0, false},
+                          {SDLK_RETURN, KMOD_LALT | KMOD_LCTRL, false},
+                          {SDLK_F11, KMOD_LCTRL, false},
+                          {SDLK_F10, 0, false},
+                          {SDLK_SPACE, KMOD_LALT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sym;
+        e.key.keysym.mod = c.mod;
+        EXPECT_EQ(eng::sdl::SdlInput::IsFullscreenShortcut(e.key), c.toggles);
+    }
+}
+
 TEST(SdlAppTest, CtrlQIsTheQuitShortcutAndNoGameKey) {
     struct Case {
         SDL_Keycode sym;
