@@ -88,6 +88,8 @@ struct SdlApp::Impl {
         SDL_RaiseWindow(handle);
         redraw = true;
         log::Info("A second launch asked for the window: it is raised");
+        // Written now: the loop may go back to sleep without stepping a frame (which flushes).
+        log::Flush();
     }
 
     void Handle(const SDL_Event& event, Scene& scene) {
