@@ -152,6 +152,12 @@ TEST_F(SdlAudioDeviceTest, MusicAloneSoundsOnTheLongBufferAndEffectsOnTheShortOn
     device.Stop(music);
     ASSERT_TRUE(DeliverFinished(device));
     EXPECT_FALSE(device.DeviceOpen());
+
+    // Music turned on again while its old output is still being let go plays at once.
+    const int again = device.Play("sounds/music.ogg", true, 0.5f);
+    EXPECT_TRUE(device.DeviceOpen());
+    EXPECT_GE(StartLatency(device, again), 0.0);
+    device.Stop(again);
 }
 
 }  // namespace

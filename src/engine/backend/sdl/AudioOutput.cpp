@@ -17,12 +17,19 @@ void AudioOutput::Shutdown() {
 }
 
 void AudioOutput::JoinCloser() {
-    if (closer_.joinable()) closer_.join();
+    for (Closer& closer : closers_)
+        closer.thread.join();
+    closers_.clear();
 }
 
 bool AudioOutput::Open(std::string* error) {
     if (device_) return true;
-    JoinCloser();
+    // Devices that have gone are forgotten; one still going is left to finish.
+    std::erase_if(closers_, [](Closer& closer) {
+        if (!closer.done->load()) return false;
+        closer.thread.join();
+        return true;
+    });
     SDL_AudioSpec want{};
     want.freq = SoundFormat::kRate;
     want.format = SoundFormat::kSample;
@@ -56,8 +63,12 @@ void AudioOutput::Close() {
         live_ = false;
         mixer_.TakeLoops();
     }
-    JoinCloser();
-    closer_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    closers_.push_back({std::thread([device, done] {
+                            SDL_CloseAudioDevice(device);
+                            done->store(true);
+                        }),
+                        done});
 }
 
 void AudioOutput::Fill(void* self, Uint8* stream, int length) {

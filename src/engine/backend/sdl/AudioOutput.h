@@ -6,10 +6,13 @@
 // to the whole buffer) and the frame loop should not. Internal to the SDL backend.
 #include <SDL.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/backend/sdl/SoundMixer.h"
 
@@ -30,7 +33,8 @@ class AudioOutput {
     void Close();
     // Closes the output and waits until SDL has let it go.
     void Shutdown();
-    // Waits until a closing output is let go by SDL (some drivers take one output at a time).
+    // Waits until every closing device of this output is let go by SDL (a driver that takes one
+    // output at a time refuses a new one until then).
     void JoinCloser();
     bool IsOpen() const { return device_ != 0; }
     int BufferFrames() const { return frames_; }
@@ -56,7 +60,13 @@ class AudioOutput {
     mutable std::mutex mixing_;
     bool live_ = false;  // false from Close on: a closing output's last buffers are silent
     SoundMixer mixer_;
-    std::thread closer_;
+    // Devices being closed: a new one may open meanwhile (where the driver allows), so turning
+    // the music off and on again at once does not wait for the old device to go.
+    struct Closer {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Closer> closers_;
 };
 
 }  // namespace eng::sdl

@@ -110,8 +110,9 @@ bool SdlAudioDevice::MakeVoice(const Request& request, SoundMixer::Voice& voice)
 
 bool SdlAudioDevice::OpenOutput(AudioOutput& output, AudioOutput& other, std::string* error) {
     if (output.Open(error)) return true;
-    // A driver that takes one output at a time refuses while the other is still closing.
+    // A driver that takes one output at a time refuses while another is still closing.
     if (other.IsOpen()) return false;
+    output.JoinCloser();
     other.JoinCloser();
     return output.Open(error);
 }
