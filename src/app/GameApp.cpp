@@ -187,7 +187,6 @@ int GameApp::Run(int argc, char** argv) {
         Tell(eng::log::Level::warn, lockMessage + "; going on without the one-game guard");
     }
     eng::Assets::SetRoot(assets.dir.string());
-    eng::log::Info("Assets from ", assets.dir.string());
     // A sound that does not decode is told, and the game plays on without it.
     for (const std::string& sound : GameAssets::Undecodable(assets.dir))
         Tell(eng::log::Level::error, "the sound file " + sound + " does not decode");
@@ -204,6 +203,7 @@ int GameApp::Run(int argc, char** argv) {
     OpenStore(dir);
     SeedRandom(options);
     DesktopActivity::Configure(dir);
+    eng::log::Info("Assets from ", assets.dir.string());
 
     int code = 0;
     {
