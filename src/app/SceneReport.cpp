@@ -11,6 +11,7 @@
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
+#include "ui/dialogs/UIHelp.h"
 #include "ui/game/UICell.h"
 #include "ui/game/UIGame.h"
 
@@ -18,9 +19,13 @@ using Json = SceneReport::Json;
 
 std::vector<std::string> SceneReport::ActiveDialogs(const eng::Scene& scene) {
     std::vector<std::string> names;
-    for (eng::Component* c : scene.AllComponents())
+    for (eng::Component* c : scene.AllComponents()) {
         if (dynamic_cast<UIDialog*>(c) && c->GetNode().ActiveInHierarchy())
             names.push_back(c->GetNode().Name());
+        // The help is no screen of the game's, but it lies over them all while it is open.
+        if (const auto* help = dynamic_cast<UIHelp*>(c); help && help->IsOpen())
+            names.push_back(c->GetNode().Name());
+    }
     return names;
 }
 

@@ -71,6 +71,7 @@ constexpr std::pair<std::string_view, eng::Key> kKeys[] = {
     {"left", eng::Key::left},    {"right", eng::Key::right},
     {"ctrl-z", eng::Key::ctrlZ}, {"h", eng::Key::h},
     {"ctrl-h", eng::Key::h},     {"v", eng::Key::v},
+    {"f1", eng::Key::f1},
 };
 
 bool KeyNamed(std::string_view name, eng::Key& key) {

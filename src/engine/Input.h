@@ -8,8 +8,9 @@
 
 namespace eng {
 
-// Keys the game reads: navigation, and the practice helpers' letters (Ctrl+Z, H, V).
-enum class Key { back, tab, shiftTab, enter, space, up, down, left, right, ctrlZ, h, v };
+// Keys the game reads: navigation, the practice helpers' letters (Ctrl+Z, H, V) and the help
+// (F1). KeyBindings.h says what each is pressed with.
+enum class Key { back, tab, shiftTab, enter, space, up, down, left, right, ctrlZ, h, v, f1 };
 
 struct PointerEvent {
     enum class Type { down, up, move };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/KeyBindings.h"
 #include "engine/ProcessClock.h"
 #include "engine/WindowSize.h"
 #include "engine/backend/sdl/PagePrefault.h"
@@ -442,6 +443,33 @@ TEST(SdlInputTest, KeysBecomeTheGamesKeys) {
             EXPECT_TRUE(input.KeyDown(c.key));
         else
             EXPECT_TRUE(input.KeysThisFrame().empty());
+    }
+}
+
+// Every chord of the bindings the help shows is what the window turns into that key.
+TEST(SdlInputTest, EveryBindingTheHelpShowsIsWhatTheWindowReads) {
+    const auto view = eng::render::CanvasView::Fit({720, 1280}, 720, 1280);
+    for (const eng::KeyBinding& binding : eng::kKeyBindings) {
+        const std::string chord(binding.chord);
+        SCOPED_TRACE(chord);
+        Uint16 mod = 0;
+        std::string rest = chord;
+        for (const auto& [prefix, bit] : {std::pair<std::string, Uint16>{"Ctrl+", KMOD_LCTRL},
+                                          {"Shift+", KMOD_LSHIFT},
+                                          {"Alt+", KMOD_LALT}})
+            if (rest.rfind(prefix, 0) == 0 && rest.size() > prefix.size()) {
+                mod |= bit;
+                rest = rest.substr(prefix.size());
+            }
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDL_GetKeyFromName(rest.c_str());
+        e.key.keysym.mod = mod;
+        ASSERT_NE(e.key.keysym.sym, SDLK_UNKNOWN) << rest;
+        eng::Input input;
+        EXPECT_TRUE(eng::sdl::SdlInput::Translate(e, view, {1, 1}, input));
+        input.BeginFrame();
+        EXPECT_EQ(input.KeysThisFrame(), std::vector<eng::Key>{binding.key});
     }
 }
 

@@ -132,6 +132,11 @@ void EventSystem::Dispatch() {
         if (mouseKnown_ || !pressed_.empty()) RefreshHover();
         return;
     }
+    if (keyFilter_) {
+        const std::vector<Key> offered = input.KeysThisFrame();
+        for (Key key : offered)
+            if (keyFilter_(key)) input.ConsumeKey(key);
+    }
     // Handlers may change the tree and even the input lists' owners: walk copies.
     const std::vector<PointerEvent> pointer = input.PointerThisFrame();
     const std::vector<Key> keys = input.KeysThisFrame();
@@ -239,6 +244,7 @@ void EventSystem::HandleKey(Key key) {
         case Key::ctrlZ:
         case Key::h:
         case Key::v:
+        case Key::f1:
             break;  // the game's own keys: its screens read them
     }
 }

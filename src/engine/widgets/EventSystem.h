@@ -11,6 +11,7 @@
 // The mouse's position (pointer 0's moves) decides which control is hovered: the one a press
 // there would reach. It is looked at again in every frame, so a control that appears under a
 // still pointer is hovered too. Touches press but never hover.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -43,6 +44,9 @@ class EventSystem : public Component {
     Control* Focused() const { return focus_.Get(); }
     // True when the focus came from the keyboard, so the renderer draws the focus ring.
     bool FocusVisible() const { return focusVisible_ && Focused(); }
+    // Keys `filter` takes (answers true for) are taken out of the frame before the focus or any
+    // screen sees them: a layer over every screen (the help) keeps the keys to itself.
+    void SetKeyFilter(std::function<bool(Key)> filter) { keyFilter_ = std::move(filter); }
     // Moves the keyboard focus (null clears it).
     void SetFocus(Control* control, bool visible = true);
     // Gives `control` the focus without showing it, as a screen that opens under the mouse
@@ -85,6 +89,7 @@ class EventSystem : public Component {
         bool over = true;  // the pointer is still over the control it pressed
     };
     std::map<int, Press> pressed_;  // by pointer id
+    std::function<bool(Key)> keyFilter_;
     Ref<Control> focus_;
     Ref<Control> hovered_;
     Vec2 mouse_{};

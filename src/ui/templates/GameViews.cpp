@@ -11,6 +11,7 @@
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/TweenPlayer.h"
+#include "ui/dialogs/UIHelp.h"
 #include "ui/game/CellMarks.h"
 #include "ui/game/ComputerView.h"
 #include "ui/game/GameStatus.h"
@@ -189,9 +190,14 @@ UIGame& GameViews::BuildGame(eng::Scene& scene) {
     auto& game = root.AddComponent<UIGame>();
     game.aniDialog = &ViewKit::DialogAnimation(root);
 
-    ViewKit::Button(root, "Back", "Back", 80.0f, {150.0f, 88.0f}, ViewKit::Style::secondary,
-                    -270.0f)
+    ViewKit::Button(root, "Back", "Back", 80.0f, {136.0f, 88.0f}, ViewKit::Style::secondary,
+                    -277.0f)
         .AddListener([&game] { game.OnClose(); });
+    // Beside Back, small: the help, as F1 opens it.
+    ViewKit::Button(root, "Help", "?", 80.0f, {64.0f, 88.0f}, ViewKit::Style::secondary, -172.0f)
+        .AddListener([&root] {
+            if (UIHelp* help = UIHelp::Of(root)) help->Open();
+        });
     ViewKit::Button(root, "Options", "Options", 80.0f, {210.0f, 88.0f}, ViewKit::Style::secondary,
                     245.0f)
         .AddListener([&game] { game.Options(); });

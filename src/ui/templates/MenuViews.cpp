@@ -5,6 +5,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/Toggle.h"
+#include "ui/dialogs/UIHelp.h"
 #include "ui/dialogs/UIMenu.h"
 #include "ui/dialogs/UITipOptions.h"
 #include "ui/templates/NoticeViews.h"
@@ -45,6 +46,11 @@ UIMenu& MenuViews::BuildMenu(eng::Scene& scene) {
     });
     ViewKit::Button(root, "Options", "Options", 1070.0f, size, ViewKit::Style::secondary)
         .AddListener([&menu] { menu.Options(); });
+    // In the top corner, out of the way of the ways in: the help, as F1 opens it.
+    ViewKit::Button(root, "Help", "Help", 80.0f, {150.0f, 88.0f}, ViewKit::Style::secondary, 270.0f)
+        .AddListener([&root] {
+            if (UIHelp* help = UIHelp::Of(root)) help->Open();
+        });
     NoticeViews::BuildSaveNotice(root);
 
     // Landscape: the name and the pieces on the left, the four ways in on the right, each group
@@ -63,6 +69,8 @@ UIMenu& MenuViews::BuildMenu(eng::Scene& scene) {
             node.anchoredPosition =
                 node.anchoredPosition + Vec2{kLandscapeColumn, kLandscapeButtonsLift};
         }
+        // The top corner of the band, over the ways in.
+        root.FindChild("Help")->anchoredPosition.x += kLandscapeColumn;
     };
     return menu;
 }

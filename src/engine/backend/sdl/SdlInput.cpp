@@ -91,6 +91,10 @@ bool SdlInput::Key(const SDL_KeyboardEvent& key, Input& input) {
         case SDLK_TAB:
             input.PushKey((key.keysym.mod & KMOD_SHIFT) ? eng::Key::shiftTab : eng::Key::tab);
             return true;
+        case SDLK_F1:
+            if (repeat) return false;
+            input.PushKey(eng::Key::f1);
+            return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (repeat) return false;
