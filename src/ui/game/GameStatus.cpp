@@ -41,7 +41,7 @@ std::string GameStatus::Text() const {
                 return vsComputer ? "Computer wins" : "X wins";
             default:
                 // A draw is declared early once neither side can complete a line.
-                return board->stepNum() < board->cellNum() ? "Draw: no line is possible any more"
+                return board->stepNum() < board->cellNum() ? "Draw: no line can be made"
                                                            : "Draw: the board is full";
         }
     }

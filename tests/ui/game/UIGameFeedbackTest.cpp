@@ -64,7 +64,7 @@ TEST_F(GameFeedback, TheStatusLineBetweenTwoPeopleInEveryStateOfARound) {
         {"O completes the middle row", {0, 3, 1, 4, 8, 5}, "O wins"},
         {"one cell left and no line possible",
          {0, 1, 2, 3, 4, 6, 7, 8},
-         "Draw: no line is possible any more"},
+         "Draw: no line can be made"},
         {"the board full without a line", {0, 1, 2, 3, 4, 6, 5, 8, 7}, "Draw: the board is full"},
     };
     OpenTwoPlayers();
@@ -138,7 +138,7 @@ TEST_F(GameFeedback, TheStatusLineAgainstTheComputerInEveryStateOfARound) {
         const std::string expected = winner == Define::Pieces::O   ? "You win!"
                                      : winner == Define::Pieces::X ? "Computer wins"
                                      : DataBoard::Instance()->stepNum() < 9
-                                         ? "Draw: no line is possible any more"
+                                         ? "Draw: no line can be made"
                                          : "Draw: the board is full";
         EXPECT_EQ(Status(), expected) << Shown();
         const std::string kind = winner == Define::Pieces::empty ? "draw" : expected;
