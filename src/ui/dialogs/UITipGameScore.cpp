@@ -42,6 +42,7 @@ void UITipGameScore::SetGameResult(DataGameResult& gameResult) {
     HideEveryOutcome();
     const DataSetting* settings = DataSetting::Instance();
     SetOutcomeSounds(settings && settings->GetGameSound());
+    twoPlayerCard_ = level && level->GameMode() != Define::GameMode::PtoAI;
     if (level && level->GameMode() == Define::GameMode::PtoAI)
         ShowOnePlayerOutcome(gameResult);
     else if (level)

@@ -57,6 +57,8 @@ class UITipGameScore : public UIDialog {
     // Brings the card back over the board.
     void BackToResult();
     bool ShowingBoard() const { return showingBoard_; }
+    // True while the card shows a two-player game's result: no wins to count, no next level.
+    bool TwoPlayerCard() const { return twoPlayerCard_; }
 
   private:
     void HideEveryOutcome();
@@ -68,4 +70,5 @@ class UITipGameScore : public UIDialog {
     void ShowCard(bool shown);
 
     bool showingBoard_ = false;
+    bool twoPlayerCard_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/templates/ResultViews.h"
 
+#include <utility>
+
 #include <string>
 
 #include "engine/AudioSource.h"
@@ -21,6 +23,12 @@ using Palette = ViewKit::Palette;
 namespace {
 constexpr float kCardWidth = 620.0f;
 constexpr float kRowWidth = 520.0f;
+constexpr float kCardHeight = 860.0f;
+// A two-player game has no wins to count and no next level: its ways on move up by the rows it
+// leaves out, and the card is that much shorter.
+constexpr float kTwoPlayerLift = 226.0f;
+// The ways on, from the card's top.
+constexpr float kTryAgainY = 520.0f, kBackToMenuY = 640.0f, kSeeBoardY = 760.0f;
 // The landscape "Show result" button's middle below the side panel's top.
 constexpr float kShowResultInPanel = 640.0f;
 
@@ -61,7 +69,7 @@ void PressStar(UITipRate& dialog, int star) {
 UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
     Node& root = ViewKit::Screen(scene, "UITipGameScore");
     Node& backdrop = ViewKit::Backdrop(root, Palette::dim);
-    Node& card = ViewKit::Card(root, "Panel", {kCardWidth, 860.0f});
+    Node& card = ViewKit::Card(root, "Panel", {kCardWidth, kCardHeight});
     auto& dialog = root.AddComponent<UITipGameScore>();
     dialog.aniDialog = &ViewKit::DialogAnimation(root);
     dialog.uiBackdrop = &backdrop;
@@ -116,12 +124,13 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
                                         {.fontSize = 30.0f, .color = Palette::softInk});
     locked.SetActive(false);
     dialog.uiWinBtn = &locked;
-    eng::Button& again = ViewKit::Button(card, "TryAgain", "Try again", 520.0f, size);
+    eng::Button& again = ViewKit::Button(card, "TryAgain", "Try again", kTryAgainY, size);
     again.AddListener([&dialog] { dialog.TryAgain(); });
     dialog.uiTryAgainCaption = again.GetNode().FindChild("Label")->GetComponent<eng::Text>();
-    ViewKit::Button(card, "BackToMenu", "Back to menu", 640.0f, size, ViewKit::Style::secondary)
+    ViewKit::Button(card, "BackToMenu", "Back to menu", kBackToMenuY, size,
+                    ViewKit::Style::secondary)
         .AddListener([&dialog] { dialog.BackToMenu(); });
-    ViewKit::Button(card, "SeeBoard", "See board", 760.0f, size, ViewKit::Style::secondary)
+    ViewKit::Button(card, "SeeBoard", "See board", kSeeBoardY, size, ViewKit::Style::secondary)
         .AddListener([&dialog] { dialog.SeeBoard(); });
 
     // Below the board, while the card is put aside.
@@ -138,6 +147,15 @@ UITipGameScore& ResultViews::BuildGameScore(eng::Scene& scene) {
         card.anchoredPosition.x = shape.BoardCentre().x;
         ViewKit::PlaceFromTop(back.GetNode(), shape.PanelTop() + kShowResultInPanel,
                               {kRowWidth, ViewKit::kControlHeight}, shape.PanelCentre().x);
+    };
+    layout.always = [&card, &dialog](const ScreenShape&) {
+        const float lift = dialog.TwoPlayerCard() ? kTwoPlayerLift : 0.0f;
+        card.sizeDelta.y = kCardHeight - lift;
+        const std::pair<const char*, float> ways[] = {
+            {"TryAgain", kTryAgainY}, {"BackToMenu", kBackToMenuY}, {"SeeBoard", kSeeBoardY}};
+        for (const auto& [name, y] : ways)
+            if (Node* way = card.FindChild(name))
+                ViewKit::PlaceFromTop(*way, y - lift, {kRowWidth, ViewKit::kControlHeight});
     };
     return dialog;
 }

@@ -366,6 +366,21 @@ INSTANTIATE_TEST_SUITE_P(
         OpenedCase{"CustomGame", Game::customOnePlayer, 0, Define::Pieces::O, false, nullptr}),
     [](const ::testing::TestParamInfo<OpenedCase>& info) { return std::string(info.param.name); });
 
+// A two-player card leaves out the rows it has nothing for (wins, next level), so no empty band
+// lies between its score and its ways on; a one-player card keeps them.
+TEST_F(ResultDialog, ATwoPlayerCardHasNoEmptyBand) {
+    const auto gap = [this] {
+        const eng::Rect score = At("UITipGameScore/Score").WorldRect();
+        const eng::Rect again = At("UITipGameScore/TryAgain").WorldRect();
+        return score.y - (again.y + again.h);  // y grows upward
+    };
+    Start(Game::twoPlayers);
+    Finish(Define::Pieces::empty);
+    scene.UpdateLayout();
+    EXPECT_LT(gap(), 20.0f);
+    EXPECT_GT(gap(), 0.0f);
+}
+
 struct NextWayCase {
     const char* name;
     Game game;
