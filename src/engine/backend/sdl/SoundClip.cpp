@@ -11,16 +11,16 @@ namespace eng::sdl {
 std::shared_ptr<const SoundClip> SoundClip::Load(const std::string& path, std::string* error) {
     // A file cut short is refused, not played as far as it goes.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &data, &length)) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT cvt{};
     const int built =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, SoundFormat::kSample,
+        SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, SoundFormat::kSample,
                           SoundFormat::kChannels, SoundFormat::kRate);
     if (built < 0) {
         if (error) *error = SDL_GetError();
