@@ -22,27 +22,13 @@
 #include "engine/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "rules/DataBoard.h"
+#include "support/SimInProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using P = Define::Pieces;
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result Sim(std::vector<std::string> args) {
-    args.insert(args.begin(), "kinrow sim");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    std::ostringstream out, err;
-    const int code = RunSimCommand(int(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
 
 // A directory of its own for each test, removed afterwards; HOME and XDG_DATA_HOME point into it
 // so a stray write to the player's data dir would show up here.
@@ -130,7 +116,7 @@ TEST_F(SimTest, BadOptionsAreRefusedWithAMessageAndExitTwo) {
         for (const std::string& a : c.args)
             joined += a + " ";
         SCOPED_TRACE(joined);
-        const Result r = Sim(c.args);
+        const SimResult r = RunSim(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -140,14 +126,14 @@ TEST_F(SimTest, BadOptionsAreRefusedWithAMessageAndExitTwo) {
 
 TEST_F(SimTest, SeedsAtBothEndsOfTheRangeAreTakenAsGiven) {
     for (const char* seed : {"0", "18446744073709551615"}) {
-        const Result r = Sim({"--level", "1", "--games", "1", "--seed", seed});
+        const SimResult r = RunSim({"--level", "1", "--games", "1", "--seed", seed});
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(Json::parse(r.out)["seed"].dump(), seed);
     }
 }
 
 TEST_F(SimTest, HelpListsTheOptions) {
-    const Result r = Sim({"--help"});
+    const SimResult r = RunSim({"--help"});
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--level", "--size", "--line", "--grade", "--games", "--o",
                                "--opens", "--seed", "--trace", "--log-level", "--jobs"})
@@ -159,8 +145,8 @@ TEST_F(SimTest, HelpListsTheOptions) {
 }
 
 TEST_F(SimTest, ChoiceWordsAreReadInAnyCase) {
-    const Result r = Sim({"--size", "4", "--line", "3", "--grade", "HARD", "--o", "Greedy",
-                          "--opens", "X", "--games", "2", "--seed", "1"});
+    const SimResult r = RunSim({"--size", "4", "--line", "3", "--grade", "HARD", "--o", "Greedy",
+                                "--opens", "X", "--games", "2", "--seed", "1"});
     ASSERT_EQ(r.code, 0) << r.err;
     const Json summary = Json::parse(r.out);
     EXPECT_EQ(summary["grade"], "hard");
@@ -169,7 +155,7 @@ TEST_F(SimTest, ChoiceWordsAreReadInAnyCase) {
 }
 
 TEST_F(SimTest, SummaryTalliesEveryRoundAndNamesTheLevel) {
-    const Result r = Sim({"--level", "7", "--games", "6", "--seed", "3"});
+    const SimResult r = RunSim({"--level", "7", "--games", "6", "--seed", "3"});
     ASSERT_EQ(r.code, 0) << r.err;
     const Json summary = Json::parse(r.out);
     EXPECT_EQ(summary["games"], 6);
@@ -252,7 +238,7 @@ TEST_F(SimTest, TraceHoldsEveryRoundAndEachReplaysToItsOutcome) {
         for (const char* extra : {"--seed", "11", "--trace"})
             args.push_back(extra);
         args.push_back(trace.string());
-        const Result r = Sim(args);
+        const SimResult r = RunSim(args);
         ASSERT_EQ(r.code, 0) << r.err;
         const Json summary = Json::parse(r.out);
         const std::vector<Json> rounds = TraceLines(trace);
@@ -284,8 +270,8 @@ TEST_F(SimTest, TraceHoldsEveryRoundAndEachReplaysToItsOutcome) {
 TEST_F(SimTest, TheSameSeedPlaysTheSameRounds) {
     auto run = [&](const char* seed, const char* name) {
         const fs::path trace = dir / name;
-        const Result r =
-            Sim({"--level", "4", "--games", "8", "--seed", seed, "--trace", trace.string()});
+        const SimResult r =
+            RunSim({"--level", "4", "--games", "8", "--seed", seed, "--trace", trace.string()});
         EXPECT_EQ(r.code, 0) << r.err;
         std::ifstream in(trace);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -298,8 +284,8 @@ TEST_F(SimTest, TheSameSeedPlaysTheSameRounds) {
 // Greedy O takes a win when it has one and otherwise blocks a cell where X would complete a line.
 TEST_F(SimTest, GreedyPlayerWinsOrBlocksWhenItCan) {
     const fs::path trace = dir / "greedy.jsonl";
-    const Result r = Sim({"--size", "5", "--line", "3", "--games", "40", "--o", "greedy", "--seed",
-                          "5", "--trace", trace.string()});
+    const SimResult r = RunSim({"--size", "5", "--line", "3", "--games", "40", "--o", "greedy",
+                                "--seed", "5", "--trace", trace.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     int wins = 0, blocks = 0;
     for (const Json& round : TraceLines(trace)) {
@@ -340,7 +326,8 @@ TEST_F(SimTest, GreedyPlayerWinsOrBlocksWhenItCan) {
 TEST_F(SimTest, AdvisorNeverLosesOnThreeByThree) {
     for (const char* level : {"1", "5", "11"}) {
         SCOPED_TRACE(std::string("level ") + level);
-        const Result r = Sim({"--level", level, "--games", "60", "--o", "advisor", "--seed", "9"});
+        const SimResult r =
+            RunSim({"--level", level, "--games", "60", "--o", "advisor", "--seed", "9"});
         ASSERT_EQ(r.code, 0) << r.err;
         const Json summary = Json::parse(r.out);
         EXPECT_EQ(summary["o"], "advisor");

@@ -17,31 +17,13 @@
 #include "app/SimCommand.h"
 #include "app/SimRunner.h"
 #include "engine/Log.h"
+#include "support/KinrowProcess.h"
+#include "support/SimInProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result Sim(std::vector<std::string> args) {
-    args.insert(args.begin(), "kinrow sim");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    std::ostringstream out, err;
-    const int code = RunSimCommand(int(argv.size()), argv.data(), out, err, false);
-    return {code, out.str(), err.str()};
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The summary without the fields that time the run, which no two runs share.
 Json Tally(const std::string& out) {
@@ -89,7 +71,7 @@ TEST_F(SimJobsTest, EveryNumberOfThreadsPlaysTheSameRounds) {
             for (const std::string extra : {"--seed", "2024", "--jobs", jobs, "--trace"})
                 args.push_back(extra);
             args.push_back(trace.string());
-            const Result r = Sim(args);
+            const SimResult r = RunSim(args);
             ASSERT_EQ(r.code, 0) << r.err;
             const Json tally = Tally(r.out);
             const std::string traced = ReadAll(trace);
@@ -106,7 +88,7 @@ TEST_F(SimJobsTest, EveryNumberOfThreadsPlaysTheSameRounds) {
 }
 
 TEST_F(SimJobsTest, TheSummaryEndsWithTheRateAfterTheFieldsItAlwaysHad) {
-    const Result r = Sim({"--level", "3", "--games", "30", "--seed", "1", "--jobs", "3"});
+    const SimResult r = RunSim({"--level", "3", "--games", "30", "--seed", "1", "--jobs", "3"});
     ASSERT_EQ(r.code, 0) << r.err;
     const Json summary = Json::parse(r.out);
     std::string keys;
@@ -125,7 +107,7 @@ TEST_F(SimJobsTest, TheLogReadsTheSameForEveryNumberOfThreads) {
     for (const char* jobs : {"1", "2", "7"}) {
         SCOPED_TRACE(std::string("--jobs ") + jobs);
         eng::log::StartCapture(eng::log::Level::info);
-        const Result r = Sim(
+        const SimResult r = RunSim(
             {"--level", "4", "--games", "9", "--seed", "8", "--log-level", "info", "--jobs", jobs});
         const std::vector<eng::log::Captured> lines = eng::log::StopCapture();
         ASSERT_EQ(r.code, 0) << r.err;
