@@ -23,6 +23,7 @@
 #include "support/GameSceneTest.h"
 #include "support/ScratchDir.h"
 #include "support/SessionBus.h"
+#include "support/WindowLoopDriver.h"
 
 namespace {
 
@@ -206,35 +207,13 @@ TEST_F(PortalAppearanceTest, APortalThatNeverAnswersDelaysNothing) {
 // motion, after which the dialog closes in a plain 0.1 s fade.
 class PortalLiveTest : public PortalAppearanceTest {
   protected:
-    PortalLiveTest() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        eng::Assets::SetRoot(std::string(KINROW_TEST_SOURCE_DIR) + "/assets");
-    }
-    ~PortalLiveTest() override { eng::Assets::SetRoot("."); }
-
-    static Uint32 PushQuit(Uint32, void*) {
-        eng::SdlApp::RequestQuit();
-        return 0;
-    }
+    test::OffscreenWindowLoop offscreen;
+    static constexpr auto PushQuit = test::PushQuit;
     void Push(const SDL_Event& event) {
         SDL_Event copy = event;
         SDL_PushEvent(&copy);
     }
-    void ClickAt(const std::string& path) {
-        scene.UpdateLayout();
-        const auto view = eng::render::CanvasView::Fit(scene.CanvasSize(), kWidth, kHeight);
-        const eng::Vec2 pixel = view.ToPixel(At(path).WorldRect().Center());
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = int(pixel.x + 0.5f);
-            event.button.y = int(pixel.y + 0.5f);
-            Push(event);
-        }
-    }
+    void ClickAt(const std::string& path) { test::PushClickAt(scene, At(path)); }
     void Escape() {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event event{};

@@ -18,6 +18,7 @@
 #include "engine/render/CanvasView.h"
 #include "rules/DataBoard.h"
 #include "support/GameSceneTest.h"
+#include "support/WindowLoopDriver.h"
 #include "ui/game/UICell.h"
 #include "ui/game/UIGame.h"
 
@@ -29,36 +30,14 @@ double Since(WallClock::time_point start) {
     return std::chrono::duration<double>(WallClock::now() - start).count();
 }
 
-Uint32 PushQuit(Uint32, void*) {
-    eng::SdlApp::RequestQuit();
-    return 0;
-}
+using test::PushQuit;
 
 class RealLoopTest : public GameSceneTest {
   protected:
-    RealLoopTest() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        eng::Assets::SetRoot(std::string(KINROW_TEST_SOURCE_DIR) + "/assets");
-    }
-    ~RealLoopTest() override { eng::Assets::SetRoot("."); }
+    test::OffscreenWindowLoop offscreen;
 
     // A press and release of the left button at the centre of the node, as SDL reports a mouse.
-    void ClickAt(const std::string& path) {
-        scene.UpdateLayout();
-        const auto view = eng::render::CanvasView::Fit(scene.CanvasSize(), scene.WindowWidth(),
-                                                       scene.WindowHeight());
-        const eng::Vec2 pixel = view.ToPixel(At(path).WorldRect().Center());
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = int(pixel.x + 0.5f);
-            event.button.y = int(pixel.y + 0.5f);
-            SDL_PushEvent(&event);
-        }
-    }
+    void ClickAt(const std::string& path) { test::PushClickAt(scene, At(path)); }
 
     // Opens the game's window at kWidth x kHeight; false (with the reason reported) when none
     // could be opened.
