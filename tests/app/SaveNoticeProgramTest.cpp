@@ -67,57 +67,6 @@ TEST(SaveNoticeProgram, TheMenuTellsWhyProgressIsNotSaved) {
     }
 }
 
-// A headless game on a script pipe: the test writes commands and reads answers as it goes.
-class PipedGame {
-  public:
-    PipedGame(const fs::path& data, const fs::path& home) {
-        int toGame[2], fromGame[2];
-        if (::pipe(toGame) != 0 || ::pipe(fromGame) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(toGame[0], 0);
-            ::dup2(fromGame[1], 1);
-            ::close(toGame[1]);
-            ::close(fromGame[0]);
-            ::setenv("HOME", home.c_str(), 1);
-            ::alarm(kKinrowRunSeconds);
-            const std::string binary = KinrowBinary();
-            ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", data.c_str(),
-                    "--seed", "1", "--script", "-", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(toGame[0]);
-        ::close(fromGame[1]);
-        script_ = toGame[1];
-        answers_ = fromGame[0];
-    }
-    ~PipedGame() { Finish(); }
-    // Sends `commands`, then reads the one answer line the last of them gives.
-    std::string Ask(const std::string& commands) {
-        if (::write(script_, commands.data(), commands.size()) != ssize_t(commands.size()))
-            return {};
-        std::string line;
-        char c = 0;
-        while (::read(answers_, &c, 1) == 1 && c != '\n')
-            line.push_back(c);
-        return line;
-    }
-    int Finish() {
-        if (pid_ <= 0) return -1;
-        ::close(script_);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        ::close(answers_);
-        pid_ = -1;
-        return testsupport::ExitCodeOf(status);
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int script_ = -1;
-    int answers_ = -1;
-};
-
 // Another program holds the save file as the game starts: the banner says so at once, the game
 // plays on, and when the file is free the banner goes away and what changed is saved.
 TEST(SaveNoticeProgram, TheBannerSaysAnotherProgramHoldsTheFileUntilItIsFree) {
@@ -129,7 +78,7 @@ TEST(SaveNoticeProgram, TheBannerSaysAnotherProgramHoldsTheFileUntilItIsFree) {
         0);
     DatabaseHolder holder(data / "prefs.sqlite3");
     ASSERT_TRUE(holder.Held());
-    PipedGame game(data, scratch.path());
+    HeldGame game(data, scratch.path());
     const Json shown = Json::parse(game.Ask("tick 2\nwait 0.5\ndump UIMenu/SaveNotice/Dismiss\n"));
     EXPECT_TRUE(holder.StillHolding()) << "the start waited for the other program";
     EXPECT_EQ(shown["active"], true);

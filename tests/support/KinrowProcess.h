@@ -94,7 +94,7 @@ inline ProcessResult RunKinrow(const std::vector<std::string>& args, const std::
 
 // A headless game that holds `dataDir` while a test acts beside it. It is started on a script
 // pipe with HOME at `home`; FirstState is its answer to `state` once its start-up (and every
-// first save) is done. It runs until Finish ends its script, or Kill.
+// first save) is done, and Ask drives it further. It runs until Finish ends its script, or Kill.
 class HeldGame {
   public:
     HeldGame(const std::filesystem::path& dataDir, const std::filesystem::path& home) {
@@ -121,12 +121,7 @@ class HeldGame {
         ::close(fromGame[1]);
         script_ = toGame[1];
         answers_ = fromGame[0];
-        const std::string step = "tick 2\nstate\n";
-        if (::write(script_, step.data(), step.size()) != ssize_t(step.size()))
-            ADD_FAILURE() << "the held game took no script";
-        char c = 0;
-        while (::read(answers_, &c, 1) == 1 && c != '\n')
-            firstState_.push_back(c);
+        firstState_ = Ask("tick 2\nstate\n");
     }
     ~HeldGame() {
         if (pid_ > 0) Kill();
@@ -135,6 +130,19 @@ class HeldGame {
     HeldGame& operator=(const HeldGame&) = delete;
 
     const std::string& FirstState() const { return firstState_; }
+    // Sends `commands`, then reads the one answer line the last of them gives ("" when the game
+    // took no script or gave no answer).
+    std::string Ask(const std::string& commands) {
+        if (::write(script_, commands.data(), commands.size()) != ssize_t(commands.size())) {
+            ADD_FAILURE() << "the held game took no script";
+            return {};
+        }
+        std::string line;
+        char c = 0;
+        while (::read(answers_, &c, 1) == 1 && c != '\n')
+            line.push_back(c);
+        return line;
+    }
     // Ends its script and waits for it: its exit code (128 + the signal when one ended it).
     int Finish() { return End(false); }
     // Ends it at once, as a crash would.
