@@ -2,7 +2,6 @@
 // database can be unusable.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "support/DataTestSupport.h"
+#include "support/DatabaseHolder.h"
 
 namespace {
 
@@ -315,27 +315,9 @@ TEST(SqliteStoreTest, ASaveThatCannotGetTheLockFailsQuicklyKeepsItsValueAndIsRet
     auto opened = PreferenceStore::OpenInDataDir(dir.path());
     ASSERT_EQ(opened.mode, Mode::persistent) << opened.message;
     PreferenceStore& store = *opened.store;
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open((dir / "prefs.sqlite3").c_str(), &db);
-        sqlite3_exec(db, "BEGIN EXCLUSIVE; UPDATE prefs SET value='1' WHERE key='theirs'", nullptr,
-                     nullptr, nullptr);
-        (void)!::write(ready[1], "x", 1);
-        // Holds the lock until told, or for three seconds: far longer than a save may wait.
-        struct pollfd told {
-            release[0], POLLIN, 0
-        };
-        ::poll(&told, 1, 3000);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ::_exit(0);
-    }
-    char byte;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    DatabaseHolder holder(dir.path() / "prefs.sqlite3",
+                          "UPDATE prefs SET value='1' WHERE key='theirs'");
+    ASSERT_TRUE(holder.Held());
 
     store.SetString("mine", "2");
     EXPECT_FALSE(store.Save()) << "the save waited for the holder";
@@ -345,14 +327,9 @@ TEST(SqliteStoreTest, ASaveThatCannotGetTheLockFailsQuicklyKeepsItsValueAndIsRet
     EXPECT_EQ(store.Notices(),
               std::vector<std::string>{"Progress is not being saved: another program is using the "
                                        "save file"});
-    int status = 0;
-    EXPECT_EQ(::waitpid(holder, &status, WNOHANG), 0)
-        << "the holder let go before the save gave up";
+    EXPECT_TRUE(holder.StillHolding()) << "the holder let go before the save gave up";
 
-    ASSERT_EQ(::write(release[1], "x", 1), 1);
-    ::waitpid(holder, &status, 0);
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        ::close(fd);
+    holder.Release();
     EXPECT_TRUE(store.Save()) << store.LastError();
     EXPECT_EQ(QueryFile(dir / "prefs.sqlite3", "SELECT value FROM prefs WHERE key='theirs'"), "1");
     EXPECT_EQ(QueryFile(dir / "prefs.sqlite3", "SELECT value FROM prefs WHERE key='mine'"), "2");

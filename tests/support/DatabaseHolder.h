@@ -7,19 +7,21 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 // A second process that holds the database with an exclusive lock until Release (or for ten
-// seconds), as another program might.
+// seconds), as another program might; `changes` (SQL) are made inside the lock, committed when it
+// lets go.
 class DatabaseHolder {
   public:
-    explicit DatabaseHolder(const std::filesystem::path& file) {
+    explicit DatabaseHolder(const std::filesystem::path& file, const std::string& changes = {}) {
         int ready[2];
         if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             sqlite3* db = nullptr;
             sqlite3_open(file.c_str(), &db);
-            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, ("BEGIN EXCLUSIVE;" + changes).c_str(), nullptr, nullptr, nullptr);
             (void)!::write(ready[1], "x", 1);
             struct pollfd told {
                 release_[0], POLLIN, 0
