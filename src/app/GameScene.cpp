@@ -7,6 +7,7 @@
 #include "engine/prefs/PreferenceRetry.h"
 #include "engine/widgets/EventSystem.h"
 #include "ui/templates/HelpViews.h"
+#include "ui/templates/NoticeViews.h"
 #include "ui/templates/SceneViews.h"
 #include "ui/templates/ScreenShape.h"
 #include "ui/templates/StylePalettes.h"
@@ -42,7 +43,9 @@ GameContrl& GameScene::Build(eng::Scene& scene) {
     GameContrl& controller = root.AddComponent<GameContrl>(refs);
     // Saving that waits for another program's lock is retried beside the frames.
     root.AddComponent<eng::PreferenceRetry>();
-    // Last, so it lies over every screen (and the banner) and hears F1 from all of them.
+    // Over every screen: what the desktop could not do for the player.
+    NoticeViews::BuildShortNotice(scene);
+    // Last, so it lies over every screen (and the banners) and hears F1 from all of them.
     HelpViews::BuildHelp(scene, KINROW_VERSION);
     return controller;
 }

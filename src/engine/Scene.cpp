@@ -143,6 +143,11 @@ void Scene::SetCanvasRule(std::function<Vec2(int width, int height)> rule) {
     if (canvasRule_) SetCanvasSize(canvasRule_(windowWidth_, windowHeight_));
 }
 
+void Scene::SetWaker(const std::function<void()>& waker) {
+    appearance_.SetWaker(waker);
+    notices_->SetWaker(waker);
+}
+
 void Scene::SetPalette(Palette palette) {
     palette_ = std::move(palette);
     ++paletteGeneration_;

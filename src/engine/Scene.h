@@ -39,6 +39,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Palette.h"
+#include "engine/PlayerNotices.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 
@@ -124,6 +125,11 @@ class Scene {
     // The desktop's appearance settings, as the backend feeds them.
     Appearance& GetAppearance() { return appearance_; }
     const Appearance& GetAppearance() const { return appearance_; }
+    // Texts for the player posted from other threads; shared, so a poster may outlive the scene.
+    const std::shared_ptr<PlayerNotices>& Notices() const { return notices_; }
+    // What wakes a sleeping frame loop when another thread hands the scene something (an
+    // appearance change, a notice); safe from any thread. Empty: nothing to wake.
+    void SetWaker(const std::function<void()>& waker);
     // The palette everything is drawn through. A new one repaints the whole frame.
     void SetPalette(Palette palette);
     const Palette& GetPalette() const { return palette_; }
@@ -197,6 +203,7 @@ class Scene {
     int windowHeight_ = int(kDefaultCanvas.y);
     float minTextPixels_ = 0.0f;
     Appearance appearance_;
+    std::shared_ptr<PlayerNotices> notices_ = std::make_shared<PlayerNotices>();
     Palette palette_;
     std::uint64_t paletteGeneration_ = 0;
     Color letterbox_{0, 0, 0, 255};

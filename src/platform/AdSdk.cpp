@@ -1,7 +1,10 @@
 #include "platform/AdSdk.h"
 
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/PlayerNotices.h"
+#include "engine/Scene.h"
 
 std::string AdSdk::StoreLink() {
     return std::string("market://details?id=") + KINROW_PACKAGE_ID;
@@ -44,18 +47,24 @@ void AdSdk::ShowBanner() {
 void AdSdk::ShowRate() {
     const std::string link = StoreLink();
     const std::string centre = SoftwareCentreLink();
+    // The answer may come after the scene has gone: the channel it posts to is shared.
+    std::shared_ptr<eng::PlayerNotices> notices = GetScene().Notices();
     // The store link first, as on a phone; a desktop seldom has a handler for it, and then its
     // software centre shows the game's page. The answer comes later, from the opener's thread.
     eng::Platform::OpenFirstUrl(
-        {link, centre}, [link, centre](const std::string& taken, const std::string& why) {
-            if (taken == link)
+        {link, centre},
+        [link, centre, notices](const std::string& taken, const std::string& why) {
+            if (taken == link) {
                 eng::log::Info("Opened the store page ", link);
-            else if (taken == centre)
+            } else if (taken == centre) {
                 eng::log::Info("No handler took ", link, "; opened the software centre's page ",
                                centre);
-            else
+            } else {
                 eng::log::Warning("Could not open the store page ", link, " nor ", centre, " (",
                                   why, ")");
+                // The rating prompt has closed; the player would otherwise be left wondering.
+                notices->Post(kStorePageNotice);
+            }
         });
 }
 

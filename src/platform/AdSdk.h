@@ -11,6 +11,10 @@
 #include "platform/DesktopActivity.h"
 #include "platform/OnlineConfigAgent.h"
 
+// What the player reads when neither the store link nor the software centre's could be opened.
+inline constexpr const char* kStorePageNotice =
+    "The store page could not be opened: no program here opens store links";
+
 class AdSdk : public Singleton<AdSdk> {
   public:
     // "market://details?id=" and the package identifier the game was built with.
@@ -28,7 +32,8 @@ class AdSdk : public Singleton<AdSdk> {
     // Shows no banner; logs the online parameter "ad_opts".
     void ShowBanner();
     // Opens the store page with the system's link opener, or the software centre's page when no
-    // handler takes the store link; returns at once, the outcome is logged.
+    // handler takes the store link; returns at once, the outcome is logged. When neither opens,
+    // the player is told so (kStorePageNotice, through the scene's notices).
     void ShowRate();
     // Moves the game to the background; it is not ended.
     void SentToBack();

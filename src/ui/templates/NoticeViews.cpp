@@ -4,6 +4,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "ui/dialogs/UISaveNotice.h"
+#include "ui/dialogs/UIShortNotice.h"
 #include "ui/templates/ViewKit.h"
 
 using eng::Node;
@@ -31,6 +32,28 @@ UISaveNotice& NoticeViews::BuildSaveNotice(Node& screen) {
         &ViewKit::Label(banner, "Reason", "", 66.0f, {640.0f, 36.0f}, {.fontSize = 26.0f});
     ViewKit::Label(banner, "Hint", "Press to dismiss", 102.0f, {640.0f, 30.0f},
                    {.fontSize = 22.0f, .color = Palette::noticeSoftInk});
+    banner.SetActive(false);
+    return notice;
+}
+
+UIShortNotice& NoticeViews::BuildShortNotice(eng::Scene& scene) {
+    // The holder stays active so its component hears of notices on every screen.
+    Node& root = ViewKit::Screen(scene, "UIShortNotice");
+    auto& notice = root.AddComponent<UIShortNotice>();
+    // At the foot, in the middle, whatever the window's shape: below the result card, which is
+    // what the player looks at when the desktop lets them down.
+    Node& banner = root.CreateChild("Banner");
+    banner.SetAnchors({0.5f, 0.0f});
+    banner.sizeDelta = {680.0f, 116.0f};
+    banner.anchoredPosition = {0.0f, 82.0f};
+    auto& face = banner.AddComponent<eng::Image>();
+    face.color = Palette::notice;
+    face.cornerRadius = ViewKit::kRadius;
+    notice.mBanner = &banner;
+    notice.uiHeadline = &ViewKit::Label(banner, "Headline", "", 38.0f, {640.0f, 40.0f},
+                                        {.fontSize = 30.0f, .bold = true});
+    notice.uiReason =
+        &ViewKit::Label(banner, "Reason", "", 80.0f, {640.0f, 36.0f}, {.fontSize = 26.0f});
     banner.SetActive(false);
     return notice;
 }

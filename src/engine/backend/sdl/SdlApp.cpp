@@ -29,8 +29,9 @@ Uint32 RaiseEvent() {
     return type;
 }
 
-// The event that wakes the loop when the desktop's appearance changed (posted from any thread).
-Uint32 AppearanceEvent() {
+// The event that wakes the loop when another thread handed the scene something (posted from any
+// thread).
+Uint32 WakeEvent() {
     static const Uint32 type = SDL_RegisterEvents(1);
     return type;
 }
@@ -108,7 +109,7 @@ struct SdlApp::Impl {
             Raise();
             return;
         }
-        if (event.type == AppearanceEvent()) return;  // the frame it needs takes the change
+        if (event.type == WakeEvent()) return;  // the frame it needs takes what was handed over
         if (event.type == sdl::SdlAudioDevice::FinishedEvent()) {
             // A sound ended: the sound output closes when nothing else plays.
             audio.OnSoundFinished();
@@ -211,17 +212,17 @@ int SdlApp::Run(Scene& scene) {
     m.FollowWindowSize(scene);
     sdl::FrameClock clock;
     bool firstStep = true;
-    // A change of the desktop's appearance, posted by another thread, wakes the loop, and the
-    // scene takes it in the frame that follows.
-    AppearanceEvent();
-    scene.GetAppearance().SetWaker([] {
+    // What another thread hands the scene (a change of the desktop's appearance, a notice for
+    // the player) wakes the loop, and the scene takes it in the frame that follows.
+    WakeEvent();
+    scene.SetWaker([] {
         SDL_Event wake{};
-        wake.type = AppearanceEvent();
+        wake.type = WakeEvent();
         SDL_PushEvent(&wake);
     });
     struct Unwake {
         Scene& scene;
-        ~Unwake() { scene.GetAppearance().SetWaker({}); }
+        ~Unwake() { scene.SetWaker({}); }
     } unwake{scene};
     while (!gQuitRequested) {
         // Whether the previous frame left anything to do decides between the frame cadence and
