@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Assets.h"
@@ -254,6 +256,39 @@ TEST_F(RealLoopTest, WithoutASoundDeviceTheOptionsSaySo) {
     EXPECT_EQ(eng::PreferenceStore::Current().GetString("DataSettingSave"),
               R"({"music":true,"sound":false})");
     eng::Audio::SetOutput(eng::Audio::Output::unknown);
+}
+
+// A notice posted by another thread while the loop sleeps (the menu at rest, nothing to draw)
+// wakes it: the banner is on screen at once, not at the next input.
+TEST_F(RealLoopTest, ANoticeFromAnotherThreadIsShownWithoutWaitingForInput) {
+    Build();
+    eng::SdlApp app;
+    ASSERT_TRUE(OpenWindow(app));
+    SDL_TimerID watchdog = SDL_AddTimer(10000, PushQuit, nullptr);
+    const auto start = WallClock::now();
+    std::atomic<double> postedAt = -1.0;
+    std::optional<double> shownAt;
+    std::thread poster;
+    app.SetFrameObserver([&](eng::Scene& running) {
+        if (!poster.joinable() && Dialogs() == std::vector<std::string>{"UIMenu"} &&
+            !running.NeedsFrame())
+            poster = std::thread([&, notices = running.Notices()] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                postedAt = Since(start);
+                notices->Post("Something could not be done: for a reason");
+            });
+        if (!shownAt && At("UIShortNotice/Banner").ActiveInHierarchy()) {
+            shownAt = Since(start);
+            SDL_AddTimer(200, PushQuit, nullptr);
+        }
+    });
+    EXPECT_EQ(app.Run(scene), 0);
+    SDL_RemoveTimer(watchdog);
+    if (poster.joinable()) poster.join();
+    ASSERT_TRUE(shownAt) << "the notice never came on screen";
+    ASSERT_GE(postedAt, 0.0);
+    // A frame or so; the bound leaves room for a machine busy with other tests.
+    EXPECT_LT(*shownAt - postedAt, 1.0);
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ TEST_P(StoreLinkOnADesktop, TheStoreLinkComesFirstThenTheSoftwareCentreAndTheLog
                         : " (" + InstalledOpener() + " ended with exit code 4)"));
     const Strings lines = Lines(c.level);
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    // Only a page that did not open is the player's to hear of.
+    const bool opened = c.marketHandled || c.centreHandled;
+    EXPECT_EQ(scene.Notices()->TakePosted(), opened ? Strings{} : Strings{kStorePageNotice});
 }
 
 INSTANTIATE_TEST_SUITE_P(
