@@ -52,8 +52,7 @@ void AdSdk::ShowRate() {
     // The store link first, as on a phone; a desktop seldom has a handler for it, and then its
     // software centre shows the game's page. The answer comes later, from the opener's thread.
     eng::Platform::OpenFirstUrl(
-        {link, centre},
-        [link, centre, notices](const std::string& taken, const std::string& why) {
+        {link, centre}, [link, centre, notices](const std::string& taken, const std::string& why) {
             if (taken == link) {
                 eng::log::Info("Opened the store page ", link);
             } else if (taken == centre) {
