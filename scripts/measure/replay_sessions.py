@@ -8,7 +8,8 @@ the debug log (timestamps taken off), the stored records and the automation answ
 Each build gets a fresh data dir and plays, one process per session: a first run (options
 switched, back keys), rounds of the built-in levels (won, lost and drawn; the next level when it
 opens; the rating prompt when it comes), a custom game with the practice helpers used and a
-two-player game, the back key on every screen (also with a drop-down list open), and a restart.
+two-player game, the back key on every screen (also with a drop-down list open), rounds until
+the rating prompt comes after a win and five stars given, and a restart.
 O's moves are chosen from what the game shows (win, block, else the first free cell of a fixed
 order), so both builds play the same game as long as they answer alike. --without-helpers leaves
 out the practice helpers' keys (Ctrl+Z, H, V), for a build that has none.
@@ -190,6 +191,24 @@ def session_back_keys(game):
     game.state()
 
 
+def session_rating(game):
+    """Rounds of the levels until the rating prompt opens after a win, then five stars: the
+    store page is offered (headless, no program opens it) and the prompt never comes back."""
+    game.send("tick 2", "click UIMenu/Levels", "wait 0.6", "click UILevel/Bars/0", "wait 1.2")
+    for _ in range(12):
+        play_round(game)
+        game.send("wait 0.6")
+        if "UITipRate" in game.state()["dialogs"]:
+            game.send("click UITipRate/Star5", "wait 1", "tick 2")
+            game.state()
+            game.send("wait 6.5")
+            break
+        game.send("click UITipGameScore/TryAgain", "wait 1.2")
+    game.state()
+    game.send("click UITipGameScore/BackToMenu", "wait 1.2")
+    game.state()
+
+
 def session_restart(game):
     game.send("tick 2", "click UIMenu/Levels", "wait 0.6")
     game.state()
@@ -199,7 +218,7 @@ def session_restart(game):
 
 SESSIONS = [("first-run", session_first_run), ("levels", session_levels),
             ("custom-and-two-players", session_custom), ("back-keys", session_back_keys),
-            ("restart", session_restart)]
+            ("rating", session_rating), ("restart", session_restart)]
 
 
 def records(data_dir):
