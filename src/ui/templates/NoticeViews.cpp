@@ -10,6 +10,16 @@
 using eng::Node;
 using Palette = ViewKit::Palette;
 
+namespace {
+// The banners' face: the notice colour, rounded like the cards.
+eng::Image& BannerFace(Node& banner) {
+    auto& face = banner.AddComponent<eng::Image>();
+    face.color = Palette::notice;
+    face.cornerRadius = ViewKit::kRadius;
+    return face;
+}
+}  // namespace
+
 UISaveNotice& NoticeViews::BuildSaveNotice(Node& screen) {
     // The holder stays active so its component keeps looking for notices; the banner comes and
     // goes.
@@ -19,10 +29,7 @@ UISaveNotice& NoticeViews::BuildSaveNotice(Node& screen) {
 
     Node& banner = holder.CreateChild("Dismiss");
     ViewKit::PlaceFromTop(banner, 1198.0f, {680.0f, 130.0f});
-    auto& face = banner.AddComponent<eng::Image>();
-    face.color = Palette::notice;
-    face.cornerRadius = ViewKit::kRadius;
-    face.raycastTarget = true;
+    BannerFace(banner).raycastTarget = true;
     banner.AddComponent<eng::Button>().AddListener([&notice] { notice.Dismiss(); });
 
     notice.mBanner = &banner;
@@ -46,9 +53,7 @@ UIShortNotice& NoticeViews::BuildShortNotice(eng::Scene& scene) {
     banner.SetAnchors({0.5f, 0.0f});
     banner.sizeDelta = {680.0f, 116.0f};
     banner.anchoredPosition = {0.0f, 82.0f};
-    auto& face = banner.AddComponent<eng::Image>();
-    face.color = Palette::notice;
-    face.cornerRadius = ViewKit::kRadius;
+    BannerFace(banner);  // no press: what lies beneath keeps working
     notice.mBanner = &banner;
     notice.uiHeadline = &ViewKit::Label(banner, "Headline", "", 38.0f, {640.0f, 40.0f},
                                         {.fontSize = 30.0f, .bold = true});
