@@ -221,6 +221,8 @@ int GameApp::Run(int argc, char** argv) {
         // unit of the portrait canvas); a window reports its own size once it is open.
         if (options.headless && options.windowWidth > 0)
             scene.SetWindowSize(options.windowWidth, options.windowHeight);
+        // A window tells the scene itself whether it covers the screen.
+        if (options.headless) scene.SetFullscreen(options.fullscreen);
         code = options.headless ? RunHeadless(scene, options.script)
                                 : RunWindow(scene, options, dir, appearance);
     }

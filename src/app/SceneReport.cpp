@@ -36,7 +36,9 @@ Json SceneReport::State(eng::Scene& scene) {
     state["time"] = std::round(scene.Time() * 1e6) / 1e6;
     state["frame"] = scene.FrameCount();
     state["dialogs"] = ActiveDialogs(scene);
-    state["window"] = Json{{"w", scene.WindowWidth()}, {"h", scene.WindowHeight()}};
+    state["window"] = Json{{"w", scene.WindowWidth()},
+                           {"h", scene.WindowHeight()},
+                           {"fullscreen", scene.Fullscreen()}};
     const GameContrl* ctrl = GameContrl::gGameCtrl;
     if (ctrl && ctrl->uiGame && ctrl->uiGame->GetNode().ActiveInHierarchy())
         state["game"] = GameState(scene);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "app/SceneReport.h"
@@ -62,8 +63,14 @@ bool ParseNumber(std::string_view text, double& value) {
 }
 
 // The automation's key names, in the order its messages list them. The one table of them: the
-// message for an unknown name is made from it.
-constexpr std::pair<std::string_view, eng::Key> kKeys[] = {
+// message for an unknown name is made from it. A name without a key presses the window's
+// full-screen shortcut, which is no key a screen reads.
+struct NamedKey {
+    std::string_view name;
+    std::optional<eng::Key> key;
+};
+
+constexpr NamedKey kKeys[] = {
     {"back", eng::Key::back},    {"escape", eng::Key::back},
     {"tab", eng::Key::tab},      {"shift-tab", eng::Key::shiftTab},
     {"enter", eng::Key::enter},  {"space", eng::Key::space},
@@ -71,23 +78,20 @@ constexpr std::pair<std::string_view, eng::Key> kKeys[] = {
     {"left", eng::Key::left},    {"right", eng::Key::right},
     {"ctrl-z", eng::Key::ctrlZ}, {"h", eng::Key::h},
     {"ctrl-h", eng::Key::h},     {"v", eng::Key::v},
-    {"f1", eng::Key::f1},
+    {"f1", eng::Key::f1},        {"f11", std::nullopt},
 };
 
-bool KeyNamed(std::string_view name, eng::Key& key) {
-    for (const auto& [text, value] : kKeys)
-        if (text == name) {
-            key = value;
-            return true;
-        }
-    return false;
+const NamedKey* KeyNamed(std::string_view name) {
+    for (const NamedKey& entry : kKeys)
+        if (entry.name == name) return &entry;
+    return nullptr;
 }
 
 // "back, escape, tab, ...": every name of the key table.
 std::string KeyNames() {
     std::string names;
     for (const auto& entry : kKeys)
-        names.append(names.empty() ? "" : ", ").append(entry.first);
+        names.append(names.empty() ? "" : ", ").append(entry.name);
     return names;
 }
 
@@ -283,12 +287,16 @@ bool ScriptRunner::Tap(std::string_view args, std::string& error) {
 }
 
 bool ScriptRunner::Key(std::string_view name, std::string& error) {
-    eng::Key key;
-    if (!KeyNamed(name, key)) {
+    const NamedKey* named = KeyNamed(name);
+    if (!named) {
         error = "unknown key " + Quoted(name) + " (" + KeyNames() + ")";
         return false;
     }
-    scene_.GetInput().PushKey(key);
+    // The full-screen shortcut takes the window's own way, as F11 in a window does.
+    if (named->key)
+        scene_.GetInput().PushKey(*named->key);
+    else
+        scene_.ToggleFullscreen();
     loop_.RunFrames(1);
     return true;
 }

@@ -138,6 +138,13 @@ void Scene::SetWindowSize(int width, int height) {
     if (canvasRule_) SetCanvasSize(canvasRule_(windowWidth_, windowHeight_));
 }
 
+void Scene::ToggleFullscreen() {
+    if (fullscreenToggle_)
+        fullscreenToggle_();
+    else
+        fullscreen_ = !fullscreen_;
+}
+
 void Scene::SetCanvasRule(std::function<Vec2(int width, int height)> rule) {
     canvasRule_ = std::move(rule);
     if (canvasRule_) SetCanvasSize(canvasRule_(windowWidth_, windowHeight_));

@@ -109,6 +109,17 @@ class Scene {
     void SetWindowSize(int width, int height);
     int WindowWidth() const { return windowWidth_; }
     int WindowHeight() const { return windowHeight_; }
+    // Whether the window covers the whole screen, as the backend tells it (headless: as the
+    // full-screen shortcut left it).
+    void SetFullscreen(bool on) { fullscreen_ = on; }
+    bool Fullscreen() const { return fullscreen_; }
+    // How the window goes to full screen and back; the backend installs it. Empty (headless):
+    // the state alone flips, and the window keeps its size.
+    void SetFullscreenToggle(std::function<void()> toggle) {
+        fullscreenToggle_ = std::move(toggle);
+    }
+    // The window's full-screen shortcut (F11, Alt+Return). It is no key: no screen sees it.
+    void ToggleFullscreen();
     // How the canvas follows the window: the canvas, in units, for a window of that many pixels.
     // Without a rule the canvas keeps its size and is letterboxed into the window.
     void SetCanvasRule(std::function<Vec2(int width, int height)> rule);
@@ -201,6 +212,8 @@ class Scene {
     std::function<Vec2(int, int)> canvasRule_;
     int windowWidth_ = int(kDefaultCanvas.x);
     int windowHeight_ = int(kDefaultCanvas.y);
+    bool fullscreen_ = false;
+    std::function<void()> fullscreenToggle_;
     float minTextPixels_ = 0.0f;
     Appearance appearance_;
     std::shared_ptr<PlayerNotices> notices_ = std::make_shared<PlayerNotices>();

@@ -253,6 +253,61 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"hoverInactive", "hover UILevel/Back", 2, "is inactive"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FullscreenPlace {
+    const char* name;
+    std::string setup;  // from the start, to the place where F11 is pressed
+    bool startFull;     // started with --fullscreen
+};
+
+void PrintTo(const FullscreenPlace& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullscreenShortcut : public HeadlessScript,
+                           public ::testing::WithParamInterface<FullscreenPlace> {};
+
+// `key f11` is the window's full-screen shortcut, no key of the game's: it flips what `state`
+// says of the window and nothing else. The same run with `tick 1` in its place answers the same,
+// dumps the same tree (focus and hover included) and keeps the window's size.
+TEST_P(FullscreenShortcut, FlipsOnlyTheWindowsFullScreenState) {
+    const FullscreenPlace& c = GetParam();
+    const auto run = [&](const std::string& press, const char* dir) {
+        data = scratch.path() / dir;
+        const std::string tail = press + "\nstate\ndump\nwait 0.7\n" + press + "\nstate\ndump\n";
+        const auto result =
+            Script(c.setup + "\n" + tail, c.startFull ? std::vector<std::string>{"--fullscreen"}
+                                                      : std::vector<std::string>{});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return JsonLines(result.out);
+    };
+    auto pressed = run("key f11", "pressed");
+    const auto ticked = run("tick 1", "ticked");
+    ASSERT_EQ(pressed.size(), 4u);
+    ASSERT_EQ(ticked.size(), 4u);
+    EXPECT_EQ(ticked[0]["window"]["fullscreen"], c.startFull);
+    EXPECT_EQ(pressed[0]["window"]["fullscreen"], !c.startFull);
+    EXPECT_EQ(pressed[2]["window"]["fullscreen"], c.startFull);
+    pressed[0]["window"]["fullscreen"] = c.startFull;
+    for (std::size_t i = 0; i < pressed.size(); ++i)
+        EXPECT_EQ(pressed[i], ticked[i]) << "answer " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, FullscreenShortcut,
+    ::testing::Values(
+        FullscreenPlace{"menu", "tick 2", false},
+        FullscreenPlace{"menuStartedFullScreen", "tick 2\nkey down\nwait 0.5", true},
+        FullscreenPlace{"helpOpen", "tick 2\nkey f1\nwait 0.5", false},
+        FullscreenPlace{"practiceRound",
+                        "tick 2\nclick UIMenu/OnePlayer\nwait 0.5\nclick UITipOnePlayer/Play\n"
+                        "wait 0.3",
+                        false},
+        FullscreenPlace{"optionsOverATwoPlayerGame",
+                        "tick 2\nclick UIMenu/TowPlayers\nwait 0.5\nclick UITipTowPlayer/Play\n"
+                        "wait 0.5\nkey right\nclick UIGame/Options\nwait 0.5",
+                        false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HeadlessScript, ACoveredControlDoesNotReactAndIsNoError) {
     // Outside the options card the backdrop takes the press: nothing reacts, nothing closes.
     const auto run =

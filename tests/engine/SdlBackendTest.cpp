@@ -667,6 +667,59 @@ TEST(SdlAppTest, TheCloseButtonAndCtrlQEndTheRun) {
     SDL_Quit();
 }
 
+// Every key a screen could read, with whether the scene took the window for full screen then.
+class KeyRecorder : public eng::Component {
+  public:
+    std::vector<std::pair<eng::Key, bool>> keys;
+
+  protected:
+    void OnTick() override {
+        for (eng::Key key : GetScene().GetInput().KeysThisFrame())
+            keys.emplace_back(key, GetScene().Fullscreen());
+    }
+};
+
+// F11 belongs to the window: it leaves full screen (which the window started in) and goes back,
+// the scene is told each time what the window became, and no screen reads it as a key.
+TEST(SdlAppTest, F11TogglesTheWindowAndTellsTheSceneButNoScreen) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Scene scene;
+    KeyRecorder& recorder = scene.CreateNode("keys").AddComponent<KeyRecorder>();
+    eng::SdlApp app;
+    eng::WindowOptions options{360, 640};
+    options.fullscreen = true;
+    std::string error;
+    ASSERT_TRUE(app.Open(options, &error)) << error;
+    std::vector<bool> framesFull;
+    app.SetFrameObserver([&](eng::Scene& s) { framesFull.push_back(s.Fullscreen()); });
+    const auto push = [](Uint32 type, SDL_Keycode sym) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = sym;
+        SDL_PushEvent(&event);
+    };
+    // F11 and a Tab after it, twice, while the loop waits for input.
+    std::thread sender([&] {
+        for (int i = 0; i < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            push(SDL_KEYDOWN, SDLK_F11);
+            push(SDL_KEYUP, SDLK_F11);
+            push(SDL_KEYDOWN, SDLK_TAB);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        eng::SdlApp::RequestQuit();
+    });
+    EXPECT_EQ(app.Run(scene), 0);
+    sender.join();
+    ASSERT_FALSE(framesFull.empty());
+    EXPECT_TRUE(framesFull.front()) << "the window opened full screen";
+    const std::vector<std::pair<eng::Key, bool>> expected = {{eng::Key::tab, false},
+                                                             {eng::Key::tab, true}};
+    EXPECT_EQ(recorder.keys, expected);
+    SDL_Quit();
+}
+
 TEST(SdlAppTest, ProcessStartTimeIsPlausible) {
     const double ms = eng::ProcessClock::MillisecondsSinceStart();
     EXPECT_GE(ms, 0.0);

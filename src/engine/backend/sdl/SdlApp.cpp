@@ -96,7 +96,7 @@ struct SdlApp::Impl {
     void Handle(const SDL_Event& event, Scene& scene) {
         if (event.type == SDL_KEYDOWN && sdl::SdlInput::IsFullscreenShortcut(event.key)) {
             // Remembered for this run only: the game keeps no setting of its own for it.
-            if (!event.key.repeat) window.ToggleFullscreen();
+            if (!event.key.repeat) scene.ToggleFullscreen();
             return;
         }
         if (event.type == SDL_KEYUP && sdl::SdlInput::IsFullscreenShortcut(event.key)) return;
@@ -131,6 +131,8 @@ struct SdlApp::Impl {
                 if (!minimised) scene.SetPaused(false), audio.SetBackground(false);
                 return;
             case SDL_WINDOWEVENT:
+                // The window manager may have taken the window out of full screen, or into it.
+                scene.SetFullscreen(window.IsFullscreen());
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                         SetMinimised(scene, true);
@@ -210,6 +212,16 @@ int SdlApp::Run(Scene& scene) {
     Impl& m = *impl_;
     if (!m.window.IsOpen()) return 1;
     m.FollowWindowSize(scene);
+    // The scene's full-screen shortcut goes to the window, and the scene is told what came of it.
+    scene.SetFullscreen(m.window.IsFullscreen());
+    scene.SetFullscreenToggle([&m, &scene] {
+        m.window.ToggleFullscreen();
+        scene.SetFullscreen(m.window.IsFullscreen());
+    });
+    struct Untoggle {
+        Scene& scene;
+        ~Untoggle() { scene.SetFullscreenToggle({}); }
+    } untoggle{scene};
     sdl::FrameClock clock;
     bool firstStep = true;
     // What another thread hands the scene (a change of the desktop's appearance, a notice for

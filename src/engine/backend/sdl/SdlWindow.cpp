@@ -203,6 +203,10 @@ void SdlWindow::ToggleFullscreen() {
     X11Hints::DropTransientForRoot(window_);
 }
 
+bool SdlWindow::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void SdlWindow::ShowIcon() {
     if (window_) SetIcon(window_);
 }

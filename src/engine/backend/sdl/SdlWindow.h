@@ -41,6 +41,8 @@ class SdlWindow {
     void ShowIcon();
     // Goes to full screen or back to the window it was (F11, Alt+Enter); for this run only.
     void ToggleFullscreen();
+    // Whether the window covers the screen now, by its own flags.
+    bool IsFullscreen() const;
     // Once the window manager has framed the window (its borders are known after the first
     // events), shrinks it so that the frame too fits the usable area.
     void FitFrame();
