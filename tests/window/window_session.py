@@ -25,11 +25,11 @@ def centre(wrect):
     return round(wrect["x"] + wrect["w"] / 2.0), round(wrect["y"] + wrect["h"] / 2.0)
 
 
-def start_xvfb():
+def start_xvfb(screen="2000x2000"):
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         return None, None
     read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "2000x2000x24",
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen + "x24",
                              "-nolisten", "tcp"], pass_fds=(write_fd,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
@@ -124,13 +124,16 @@ class XwdImage:
 
 
 class GameWindow:
-    """`kinrow` in a window of `size` on a display of its own, with a fresh data dir: on entry
-    the display starts, the game's first frame is awaited and its window found; on exit the game
-    and the display end. Raises Unavailable where one of `tools` is missing."""
+    """`kinrow` in a window of `size` on a display (a `screen` of WxH) of its own, with a fresh
+    data dir: on entry the display starts, the game's first frame is awaited and its window
+    found; on exit the game and the display end. Raises Unavailable where one of `tools` is
+    missing."""
 
-    def __init__(self, kinrow, data_dir, size, seed="7", tools=("Xvfb", "xdotool")):
+    def __init__(self, kinrow, data_dir, size, seed="7", tools=("Xvfb", "xdotool"),
+                 screen="2000x2000"):
         self.tools = tools
         self.seed = seed
+        self.screen = screen
         self.command = [kinrow, "--data-dir", data_dir, "--seed", seed, "--window", size,
                         "--log-level", "warn"]
         self.watch = LogWatch(os.path.join(data_dir, "kinrow.log"))
@@ -140,7 +143,7 @@ class GameWindow:
         if not all(shutil.which(tool) for tool in self.tools):
             names = ", ".join(self.tools[:-1]) + " or " + self.tools[-1]
             raise Unavailable(names + " is not available here")
-        self.xvfb, self.display = start_xvfb()
+        self.xvfb, self.display = start_xvfb(self.screen)
         if not self.xvfb:
             raise Unavailable("Xvfb did not start here")
         try:
