@@ -35,6 +35,16 @@
 namespace {
 namespace fs = std::filesystem;
 
+// A key press as SDL reports one.
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
 class SdlBackendTest : public SceneTest {
   protected:
     SdlBackendTest() {
@@ -432,11 +442,7 @@ TEST(SdlInputTest, KeysBecomeTheGamesKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.sym));
         eng::Input input;
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = c.sym;
-        e.key.keysym.mod = c.mod;
-        e.key.repeat = c.repeat;
+        const SDL_Event e = KeyDown(c.sym, c.mod, c.repeat);
         EXPECT_EQ(eng::sdl::SdlInput::Translate(e, view, {1, 1}, input), c.taken);
         input.BeginFrame();
         if (c.taken)
@@ -461,10 +467,7 @@ TEST(SdlInputTest, EveryBindingTheHelpShowsIsWhatTheWindowReads) {
                 mod |= bit;
                 rest = rest.substr(prefix.size());
             }
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDL_GetKeyFromName(rest.c_str());
-        e.key.keysym.mod = mod;
+        const SDL_Event e = KeyDown(SDL_GetKeyFromName(rest.c_str()), mod);
         ASSERT_NE(e.key.keysym.sym, SDLK_UNKNOWN) << rest;
         eng::Input input;
         EXPECT_TRUE(eng::sdl::SdlInput::Translate(e, view, {1, 1}, input));
@@ -565,10 +568,7 @@ TEST(SdlAppTest, F11AndAltEnterAreTheFullscreenShortcut) {
                           {SDLK_SPACE, KMOD_LALT, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = c.sym;
-        e.key.keysym.mod = c.mod;
+        const SDL_Event e = KeyDown(c.sym, c.mod);
         EXPECT_EQ(eng::sdl::SdlInput::IsFullscreenShortcut(e.key), c.toggles);
     }
 }
@@ -590,10 +590,7 @@ TEST(SdlAppTest, CtrlQIsTheQuitShortcutAndNoGameKey) {
     const auto view = eng::render::CanvasView::Fit({720, 1280}, 720, 1280);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = c.sym;
-        e.key.keysym.mod = c.mod;
+        const SDL_Event e = KeyDown(c.sym, c.mod);
         EXPECT_EQ(eng::sdl::SdlInput::IsQuitShortcut(e.key), c.quits);
         if (c.quits) {
             eng::Input input;
@@ -602,7 +599,6 @@ TEST(SdlAppTest, CtrlQIsTheQuitShortcutAndNoGameKey) {
     }
 }
 
-// The window's close button (SDL_QUIT) and Ctrl+Q both end the loop at once, with exit code 0.
 TEST(SdlAppTest, OpeningTheWindowLeavesTheUsersComposeSettingAsItWas) {
     // The compose table is skipped only while the display opens; programs the game starts later
     // (the link opener) must see the user's own setting, or none.
@@ -628,6 +624,7 @@ TEST(SdlAppTest, OpeningTheWindowLeavesTheUsersComposeSettingAsItWas) {
     unsetenv("XCOMPOSEFILE");
 }
 
+// The window's close button (SDL_QUIT) and Ctrl+Q both end the loop at once, with exit code 0.
 TEST(SdlAppTest, TheCloseButtonAndCtrlQEndTheRun) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -638,13 +635,10 @@ TEST(SdlAppTest, TheCloseButtonAndCtrlQEndTheRun) {
         std::string error;
         ASSERT_TRUE(app.Open(eng::WindowOptions{360, 640}, &error)) << error;
         SDL_Event event{};
-        if (shortcut) {
-            event.type = SDL_KEYDOWN;
-            event.key.keysym.sym = SDLK_q;
-            event.key.keysym.mod = KMOD_LCTRL;
-        } else {
+        if (shortcut)
+            event = KeyDown(SDLK_q, KMOD_LCTRL);
+        else
             event.type = SDL_QUIT;
-        }
         // Sent while the loop waits for input; a watchdog ends a loop that ignores it.
         std::atomic<bool> watchdogFired{false}, done{false};
         std::thread sender([&] {
