@@ -53,6 +53,14 @@ class RealLoopTest : public GameSceneTest {
         return opened;
     }
 
+    // The player's move on the first empty cell of `cells`, as a click; false when there is none.
+    bool ClickFirstEmptyCell(const std::string& cells) {
+        const std::size_t empty = cells.find('.');
+        if (empty == std::string::npos) return false;
+        ClickAt("UIGame/Board/" + std::to_string(empty));
+        return true;
+    }
+
     std::string Cells() { return SceneReport::State(scene)["game"].value("cells", ""); }
     std::string GameState() { return SceneReport::State(scene)["game"].value("state", ""); }
 
@@ -114,12 +122,8 @@ TEST_F(RealLoopTest, ComputerMovesAndResultDialogComeWithoutFurtherInput) {
             resultAt = now;
             SDL_AddTimer(700, PushQuit, nullptr);
         }
-        if (state == "playerO_turn" && !roundEndAt && !clickPending) {
-            const std::size_t empty = cells.find('.');
-            if (empty == std::string::npos) return;
-            clickPending = true;
-            ClickAt("UIGame/Board/" + std::to_string(empty));
-        }
+        if (state == "playerO_turn" && !roundEndAt && !clickPending)
+            clickPending = ClickFirstEmptyCell(cells);
     });
     EXPECT_EQ(app.Run(scene), 0);
     SDL_RemoveTimer(watchdog);
@@ -206,12 +210,8 @@ TEST_F(RealLoopTest, AResizeDuringTheComputersPauseLeavesTheRoundAsItWas) {
             SDL_AddTimer(500, PushQuit, nullptr);
         }
         const DataBoard* board = DataBoard::Instance();
-        if (GameState() == "playerO_turn" && !(board && board->isEnd()) && !clickPending) {
-            const std::size_t empty = cells.find('.');
-            if (empty == std::string::npos) return;
-            clickPending = true;
-            ClickAt("UIGame/Board/" + std::to_string(empty));
-        }
+        if (GameState() == "playerO_turn" && !(board && board->isEnd()) && !clickPending)
+            clickPending = ClickFirstEmptyCell(cells);
     });
     EXPECT_EQ(app.Run(scene), 0);
     SDL_RemoveTimer(watchdog);
