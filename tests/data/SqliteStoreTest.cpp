@@ -33,6 +33,15 @@ std::string QueryFile(const std::filesystem::path& file, const std::string& sql)
     return out;
 }
 
+// Runs `sql` in the database file (made when missing), with SQLite directly; true when it ran.
+bool ExecInFile(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    const bool ran = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ran;
+}
+
 // Everything about a file that opening it might have changed.
 struct FileState {
     std::string bytes;
@@ -191,12 +200,8 @@ TEST(SqliteStoreTest, FileThatIsNotADatabaseIsLeftExactlyAsItWas) {
 TEST(SqliteStoreTest, DatabaseWithoutTheExpectedTableIsNotUsedButKept) {
     testdata::TempDir dir;
     const auto file = dir / "prefs.sqlite3";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE prefs(name TEXT, other INTEGER); INSERT INTO prefs VALUES('a',1)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ExecInFile(file,
+               "CREATE TABLE prefs(name TEXT, other INTEGER); INSERT INTO prefs VALUES('a',1)");
     auto opened = PreferenceStore::OpenInDataDir(dir.path());
     EXPECT_EQ(opened.mode, Mode::memoryOnly);
     EXPECT_NE(opened.message.find("cannot be used"), std::string::npos) << opened.message;
@@ -364,13 +369,9 @@ TEST(SqliteStoreTest, APrefsTableThatDoesNotKeepOneValuePerKeyIsRefusedAndLeftAl
         SCOPED_TRACE(c.name);
         testdata::TempDir dir;
         const auto file = dir / "prefs.sqlite3";
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(ExecInFile(file, c.schema));
         // (An integer key refuses the row; the table stays empty.)
-        sqlite3_exec(db, "INSERT INTO prefs VALUES('DataSettingSave', 'stored')", nullptr, nullptr,
-                     nullptr);
-        sqlite3_close(db);
+        ExecInFile(file, "INSERT INTO prefs VALUES('DataSettingSave', 'stored')");
         const FileState before = StateOf(file);
 
         auto opened = PreferenceStore::OpenInDataDir(dir.path());
@@ -421,10 +422,7 @@ TEST(SqliteStoreTest, APrefsOfTheWrongShapeIsRefusedSayingWhatIsWrong) {
         SCOPED_TRACE(c.name);
         testdata::TempDir dir;
         const auto file = dir / "prefs.sqlite3";
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        ASSERT_TRUE(ExecInFile(file, c.schema));
         const FileState before = StateOf(file);
         auto opened = PreferenceStore::OpenInDataDir(dir.path());
         EXPECT_EQ(opened.mode, Mode::memoryOnly);
